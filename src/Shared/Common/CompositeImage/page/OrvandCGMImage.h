@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/BitmapPtr.h"
+#include "page/PageOptions.h"
+#include "platform/Export.h"
+#include "platform/Types.h"
+
+class CDetectorOSDEngine;
+class CGMDarkForestText;
+class CGMExtractShapeExtents;
+class CxImage;
+struct CGMBlock;
+struct OSDResults;
+
+// Carries one page from the host's image to its components: Initialize, Process, then read and remove the components
+// one by one. The OCR road cuts the page into text, pictures and line art; the compression roads split it into layers
+// with as few colours as each can bear. One object is used by one thread at a time.
+class ORVAND_API OrvandCGMImage {
+public:
+    using tagRGBQUAD = orvand::pal::tagRGBQUAD;
+
+    OrvandCGMImage();
+    // Every raster is copied. Throws std::bad_alloc when there is no memory for one.
+    OrvandCGMImage(const OrvandCGMImage& other);
+    OrvandCGMImage& operator=(const OrvandCGMImage&) = delete;
+    virtual ~OrvandCGMImage();
+
+    bool IsValid() const { return m_tag == kValidTag; }
+
+    // Copies the page and forgets any earlier one. False when there is no memory for it. `sourcePath` is only borrowed.
+    bool Initialize(CxImage& image, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags, ENUM_CXIMAGEPLUS_SORTORDER sortOrder,
+                    int pageNumber, const wchar_t* sourcePath);
+    // Makes the components; the detector may be null. A compression road that fails leaves the page whole as a
+    // component, so only the OCR road, or the lack of a page, gives false.
+    bool Process(CDetectorOSDEngine* detector);
+
+    // The components. An index must be below Count. The pixels of one that must go to OCR are relocatable: pin them
+    // while reading.
+
+    uint64_t Count() const { return m_components.size(); }
+    CGMBitmap* GetCGMComponent(uint64_t i) const { return m_components[i].get(); }
+    void RemoveComponent(uint64_t i);
+    // Frees the working page, which the components do not need.
+    void RemoveOriginalImage() { m_page.reset(); }
+
+    bool GetComponentMustOCR(uint64_t i) const { return m_components[i]->GetMustOCR(); }
+    bool GetComponentIsVectorComponent(uint64_t i) const { return m_components[i]->IsVectorComponent(); }
+    bool GetComponentIsRectangleComponent(uint64_t i) const { return m_components[i]->IsRectangleComponent(); }
+    bool GetComponentIsUnderlineComponent(uint64_t i) const { return m_components[i]->IsUnderlineComponent(); }
+    bool GetComponentIsInverseComponent(uint64_t i) const { return m_components[i]->IsInverseComponent(); }
+    bool GetComponentIsTextBackground(uint64_t i) const { return m_components[i]->IsTextBackground(); }
+    bool GetComponentUsesDCTCompression(uint64_t i) const { return m_components[i]->UseDCTCompression(); }
+    unsigned char GetComponentDCTCompressionQuality(uint64_t i) const { return m_components[i]->GetDCTQuality(); }
+    double GetComponentDistance(uint64_t i) const { return m_components[i]->GetDistance(); }
+    int GetComponentTextAngle(uint64_t i) const { return m_components[i]->GetComponentTextAngle(); }
+    int GetComponentTextLanguage(uint64_t i) const { return m_components[i]->GetComponentTextLanguage(); }
+    // The offsets count pixels of the component's own resolution from the bottom left corner of the page.
+    void GetComponentInfo(uint64_t i, unsigned long* xDpi, unsigned long* yDpi, unsigned long* dx,
+                          unsigned long* dy) const;
+
+    // The page on which the components lie.
+
+    uint64_t GetFinalWidth() const { return m_finalWidth; }
+    uint64_t GetFinalHeight() const { return m_finalHeight; }
+    uint64_t GetFinalDpi() const { return m_finalDpi; }
+    // Degrees by which the page was turned clockwise, and by which it was found tilted counter-clockwise. Both measure
+    // the page first when that has not been done.
+    double GetWasAutoRotated();
+    double GetWasDeskewed();
+    enImageType getImageType() const { return {}; }
+
+    // Whether `a` is read before `b`: pictures, then text by columns, then line art. Not a strict ordering.
+    static bool CompareComponents(const CGMBitmap* a, const CGMBitmap* b);
+    // Paints the source into the target at its place on the page. Both must have the same resolution.
+    static void CopyPixels(CGMOCRBitmap* target, CGMBitmap* source);
+
+private:
+    static constexpr uint32_t kValidTag = 4246;
+    static constexpr uint8_t kDefaultThreshold = 225;
+
+    enum class GrayKind { Foreground, WholePage, Background };
+    struct WorkingMono;
+
+    // The component lists
+
+    void Attach(BitmapPtr component);
+    void AttachOCR(OCRBitmapPtr component, bool mustOcr, bool mergeable);
+    void AttachWholePage();
+    // Text also gets the threshold and dilation under which it reads best.
+    void MarkForOCR(CGMBitmap& component, bool mustOcr) const;
+    // Both take the source's own pixel coordinates. The rectangle joins m_components; the stroke joins
+    // m_graphicComponents, and is null when none of it lies on the page.
+    void CreateRectangleComponent(const CGMBitmap& source, int left, int top, int right, int bottom, tagRGBQUAD color);
+    CGMOCRBitmap* CreateVectorComponent(const CGMBitmap& source, int x1, int y1, int x2, int y2, int lineWidth,
+                                        tagRGBQUAD color);
+
+    // The compression roads
+
+    void ProcessForCompression();
+    bool ProcessColor();
+    bool ProcessColorImage(BitmapPtr piece);
+    bool ProcessGray();
+    bool ProcessGrayImage(BitmapPtr gray, unsigned sizeLimit, GrayKind kind);
+    bool ProcessIndexedGrayImage(CGMBitmap& gray, unsigned sizeLimit, GrayKind kind);
+    bool ProcessMono();
+    bool ProcessLossless();
+
+    // Preparing the page, and its angles
+
+    void ProcessAngles();
+    bool SetupOriginalColorMask(CGMBitmap& raster, bool first);
+    void OptimizeBigColoredImageOriginal();
+    bool IsUnreasonableBitmapSize(uint8_t level) const;
+    void ResampleReasonableDPIOriginal();
+    WorkingMono CreateWorkingMono(CGMBitmap& raster) const;
+
+    // The OCR road
+
+    bool ProcessOCR(CDetectorOSDEngine* detector);
+    void ProcessOSD(CDetectorOSDEngine* detector);
+    // A `prepared` raster is clean and upright already, and its blocks are erased in it.
+    bool ProcessOCRComponent(CGMBitmap& component, bool prepared, bool isSheet, bool deepTables,
+                             CGMDarkForestText& detector);
+
+    // Block classification and the builders
+
+    bool ProcessOCRBlock(CGMBitmap& component, int blockIndex, OCRBitmapPtr block, BitmapPtr blockMono, bool heavyNoise,
+                         bool deepTables, CGMDarkForestText& detector);
+
+    // Merging and ordering
+
+    void MergeOCRTextComponents(CGMBlock& block);
+    OCRBitmapPtr CombineTextComponents(const CGMBlock& block, const CGMExtents& region) const;
+    void PostProcessMonoForCGM(CGMOCRBitmap& graphic) const;
+
+    // Declared before every raster, so that the pixel memory outlives them all.
+    std::optional<CGMSessionReference> m_session;
+    uint32_t m_tag = kValidTag;
+
+    BitmapPtr m_page;
+    uint32_t m_finalWidth = 0;
+    uint32_t m_finalHeight = 0;
+    uint32_t m_finalDpi = 0;
+
+    // For the working mono, and for the components that go to OCR.
+    uint8_t m_monoThreshold = kDefaultThreshold;
+    uint8_t m_monoDilation = 0;
+    uint8_t m_adaptiveThreshold = kDefaultThreshold;
+    uint8_t m_adaptiveDilation = 0;
+
+    double m_wasAutoRotated = 0;
+    double m_wasDeskewed = 0;
+    bool m_anglesDone = false;
+    bool m_resampled = false;
+    int32_t m_borderDepth = 0;
+    bool m_colorPage = false;
+    BitmapPtr m_colorMask;
+
+    ENUM_CXIMAGEPLUS_TYPES m_type{};
+    ENUM_CXIMAGEPLUS_SORTORDER m_sortOrder{};
+    bool m_forOCR = false;
+    bool m_searchableText = false;
+    bool m_autoRotate = false;
+    bool m_bilevelSource = false;
+    bool m_fromVectors = false;
+    bool m_scriptText = false;
+    int32_t m_pageNumber = 0;
+    const wchar_t* m_sourcePath = nullptr;
+
+    std::unique_ptr<OSDResults> m_osdResults;
+    std::vector<BitmapPtr> m_components;
+    // Line art and tints, gathered on the OCR road and moved to m_components at its end.
+    std::vector<OCRBitmapPtr> m_graphicComponents;
+};
