@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/CGMProcess.h"
+#include "core/PixelView.h"
+
+// The base of the filters that judge each pixel of a mono raster by its neighbours. A pass reads a copy of the raster
+// as it was before, so the order of the pixels never matters. The copy has a white frame: the edges need no rules of
+// their own, and the loops have no branches.
+class CGMConvolveFilter : public CGMProcess {
+public:
+    const wchar_t* GetName() const override { return L"CGMConvolveFilter"; }
+    void Finish(bool unused) override;
+
+    // The size of the input, once the filter has run.
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+
+protected:
+    // A pixel of the read copy with what lies up to two pixels around it.
+    struct Neighborhood {
+        const uint8_t* center;
+        ptrdiff_t stride;
+
+        uint8_t Value() const { return *center; }
+        bool IsBlack(int dx, int dy) const { return center[dy * stride + dx] == kMonoBlack; }
+
+        uint8_t CountBlackNeighbors() const {
+            return static_cast<uint8_t>(IsBlack(-1, -1) + IsBlack(0, -1) + IsBlack(1, -1) + IsBlack(-1, 0) +
+                                        IsBlack(1, 0) + IsBlack(-1, 1) + IsBlack(0, 1) + IsBlack(1, 1));
+        }
+
+        // Bit 0 is the neighbour on the right; the others follow round by way of the smaller row.
+        uint8_t GetBlackNeighborMask() const {
+            const auto bit = [this](int dx, int dy, uint8_t value) { return IsBlack(dx, dy) ? value : uint8_t{0}; };
+            return bit(1, 0, 1) | bit(1, -1, 2) | bit(0, -1, 4) | bit(-1, -1, 8) | bit(-1, 0, 16) | bit(-1, 1, 32) |
+                   bit(0, 1, 64) | bit(1, 1, 128);
+        }
+    };
+
+    explicit CGMConvolveFilter(CGMBitmap* input) : CGMProcess(input) {}
+
+    // Makes the output, with its pixels unset, and a read copy of the input. False when either can't be had.
+    bool Prepare(const wchar_t* label);
+    // Lets the next pass read what the last one wrote.
+    void RefreshReadCopy();
+    // Without its frame, which lies around the view in memory.
+    PixelView<const uint8_t> ReadCopy() const;
+
+    // Sets each pixel of `target` to what `judge` makes of the same pixel of row y of the read copy.
+    template <class Judge>
+    void FilterRow(int y, std::span<uint8_t> target, Judge judge) const {
+        const PixelView<const uint8_t> source = ReadCopy();
+        const uint8_t* in = source.Row(y).data();
+        uint8_t* __restrict out = target.data();
+        for (size_t x = 0; x < target.size(); ++x) out[x] = judge(Neighborhood{in + x, source.Stride()});
+    }
+
+private:
+    static constexpr int kFrame = 2;
+
+    int m_width = 0;
+    int m_height = 0;
+    BitmapPtr m_readCopy;
+};

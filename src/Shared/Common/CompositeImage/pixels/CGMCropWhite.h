@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/CGMProcess.h"
+
+struct CropOptions {
+    // Whitens the rows and columns of a one-byte raster that hold next to nothing, before the box is measured.
+    bool clearSparseLines = false;
+    // Light tints don't count as ink.
+    bool darkThreshold = false;
+};
+
+// Cuts a raster down to the box around its ink, and moves its offset to match. A raster without ink leaves a corner of
+// at most 8 by 8 pixels. The output has the input's x resolution in both directions.
+class CGMCropWhite : public CGMProcess {
+public:
+    explicit CGMCropWhite(CGMBitmap* input, CropOptions options = {}) : CGMProcess(input), m_options(options) {}
+
+    void Process() override;
+    const wchar_t* GetName() const override { return L"CGMCropWhite"; }
+
+    bool IsAllWhite() const { return m_allWhite; }
+
+private:
+    CropOptions m_options;
+    bool m_allWhite = false;
+};

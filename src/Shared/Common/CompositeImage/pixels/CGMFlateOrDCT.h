@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/CGMProcess.h"
+
+// Chooses between lossless and DCT compression by trying them in memory. DCT is tried only on an opaque raster whose
+// lossless size is above the limit. Sizes are in bytes, and 0 where an encoding failed or was not tried.
+class CGMFlateOrDCT : public CGMProcess {
+public:
+    explicit CGMFlateOrDCT(CGMBitmap* input, uint64_t sizeLimit = 0, uint8_t jpegQuality = 80)
+        : CGMProcess(input), m_sizeLimit(sizeLimit), m_jpegQuality(jpegQuality) {}
+
+    void Process() override;
+    const wchar_t* GetName() const override { return L"CGMFlateOrDCT"; }
+
+    bool IsDCTSmaller() const { return m_jpegSize != 0 && m_jpegSize < m_losslessSize; }
+    uint64_t GetLosslessSize() const { return m_losslessSize; }
+    uint64_t GetJpegSize() const { return m_jpegSize; }
+
+private:
+    uint64_t m_sizeLimit;
+    uint8_t m_jpegQuality;
+    uint64_t m_losslessSize = 0;
+    uint64_t m_jpegSize = 0;
+};

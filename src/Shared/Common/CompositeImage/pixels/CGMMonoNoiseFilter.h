@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Units.h"
+#include "pixels/CGMConvolveFilter.h"
+
+// Removes lone black pixels and fills lone white ones. How many it removed tells how noisy the page is.
+class CGMMonoNoiseFilter : public CGMConvolveFilter {
+public:
+    explicit CGMMonoNoiseFilter(CGMBitmap* input) : CGMConvolveFilter(input) {}
+
+    void Process() override;
+    const wchar_t* GetName() const override { return L"CGMMonoNoiseFilter"; }
+
+    uint32_t GetRemovedCount() const { return m_removedCount; }
+    // The removed pixels as a percentage of all pixels.
+    double GetNoiseShare() const { return Percent(m_removedCount, static_cast<double>(GetWidth()) * GetHeight()); }
+
+protected:
+    // Writes every pixel of the output.
+    virtual void ProcessPixels();
+    virtual void ProcessLines() {}
+
+    // Whitens the black pixels left of `endColumn` that have fewer than `keepFrom` black neighbours, and blackens the
+    // white pixels that have at least `fillFrom`.
+    void RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int endColumn);
+
+private:
+    uint32_t m_removedCount = 0;
+};
