@@ -1,0 +1,3 @@
+#include "glyphs/GlyphRule.h"
+
+constinit const std::array<glyphs::GlyphRule, glyphs::kRuleCount> glyphs::kGlyphRules{};
