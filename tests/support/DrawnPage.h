@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "core/BitmapPtr.h"
-#include "core/Color.h"
-
-class CxImage;
+#include "core/PixelView.h"
+#include "pictrix/CxImage.h"
 
 namespace support {
 
@@ -64,6 +63,9 @@ public:
     CxImage ToImage(int bitsPerPixel) const;
 
 private:
+    PixelView<tagRGBQUAD> View() { return {m_pixels.data(), m_width, m_height}; }
+    PixelView<const tagRGBQUAD> View() const { return {m_pixels.data(), m_width, m_height}; }
+
     int m_width;
     int m_height;
     unsigned m_dpi;

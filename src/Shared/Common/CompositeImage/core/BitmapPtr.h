@@ -10,10 +10,12 @@
 
 struct ReturnToSession {
     void operator()(const CGMBitmap* bitmap) const { bitmap->CGMInstance().DeleteCGMBitmap(bitmap); }
+    void operator()(BYTEArray* array) const { CGMSession::Instance().DeleteBYTEArray(array); }
 };
 
 using BitmapPtr = std::unique_ptr<CGMBitmap, ReturnToSession>;
 using OCRBitmapPtr = std::unique_ptr<CGMOCRBitmap, ReturnToSession>;
+using BYTEArrayPtr = std::unique_ptr<BYTEArray, ReturnToSession>;
 
 // What a new raster holds. Unset pixels are whatever the memory held before: every one must then be written.
 enum class NewPixels { Unset, Zero };

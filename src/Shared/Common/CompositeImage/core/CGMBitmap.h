@@ -324,6 +324,8 @@ protected:
                 BYTEArray** reuseSlot, bool zero);
     // Makes the array the raster's own, in place of the one it had.
     void AdoptPixels(BYTEArray* pixels);
+    // The slot's array, replaced first when it holds fewer bytes than this raster.
+    BYTEArray* FitSlot(BYTEArray*& slot) const;
 
 private:
     // The part of the record that every creation resets.
@@ -345,6 +347,7 @@ private:
         bool italicDeskewed = false;
     };
 
+    void ReleasePixels();
     void ReleasePalette();
     void ReplacePalette(std::span<const tagRGBQUAD> entries);
     unsigned char FindPaletteIndex(tagRGBQUAD color, bool& notFound) const;

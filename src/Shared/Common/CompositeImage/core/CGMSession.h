@@ -75,12 +75,16 @@ public:
     bool IsValid() const { return m_tag == kValidTag; }
 
 private:
+    friend class BYTEChunkBuffer;
     friend class CGMSessionReference;
+
+    // Null without a session. The memory stays while the pointer is held, even if the session ends on another thread.
+    static std::shared_ptr<BYTEArrayAllocator> CurrentAllocator();
 
     static constexpr uint32_t kValidTag = 4245;
 
     uint32_t m_tag = kValidTag;
-    std::unique_ptr<BYTEArrayAllocator> m_allocator;
+    std::shared_ptr<BYTEArrayAllocator> m_allocator;
     int32_t m_referenceCount = 0;
 };
 
