@@ -4,8 +4,6 @@
 
 #include "glyphs/CGMDarkForestDetector.h"
 
-struct CGMShapeExtents;
-
 // Finds out which way up a mono page lies. Every shape of glyph size is classified in all four quarter turns and votes
 // for the turns in which it reads; a clear majority decides.
 //

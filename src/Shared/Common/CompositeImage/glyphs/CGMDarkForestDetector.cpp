@@ -1,5 +1,7 @@
 #include "glyphs/CGMDarkForestDetector.h"
 
+#include <algorithm>
+
 GlyphReading CGMDarkForestDetector::ClassifyGlyph(const CGMGlyphShape& glyph, GlyphPass pass) {
     if (glyph.componentCount != 1 || glyph.holeCount < 0 || glyph.holeCount > glyphs::kMaxHoles) return {};
 
@@ -10,4 +12,16 @@ GlyphReading CGMDarkForestDetector::ClassifyGlyph(const CGMGlyphShape& glyph, Gl
             return {.rule = index + 1, .mask = rule.mask, .character = rule.character, .recognized = rule.recognized};
     }
     return {};
+}
+
+void CGMDarkForestDetector::ResetMeasures() {
+    m_glyphCount = 0;
+    m_textHeight = 0;
+    m_smallestShapePixels = 0;
+}
+
+void CGMDarkForestDetector::NoteSmallestShape(std::span<const CGMShapeExtents> shapes) {
+    m_smallestShapePixels = 100000;
+    for (const CGMShapeExtents& shape : shapes)
+        m_smallestShapePixels = std::min(m_smallestShapePixels, shape.inkPixels);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "core/CGMProcess.h"
 #include "glyphs/CGMGlyphShape.h"
 #include "glyphs/GlyphRule.h"
+#include "shapes/CGMShapeExtents.h"
 
 // The base of the two steps that read a page with the library's own glyph recogniser. The recogniser is a fixed list of
 // rules over the measures of one shape, of which the first that matches decides; it needs neither an engine nor
@@ -23,6 +25,9 @@ public:
 
 protected:
     explicit CGMDarkForestDetector(CGMBitmap* input) : CGMProcess(input) {}
+
+    void ResetMeasures();
+    void NoteSmallestShape(std::span<const CGMShapeExtents> shapes);
 
     uint64_t m_glyphCount = 0;
     double m_textHeight = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
 #include "glyphs/CGMDarkForestDetector.h"
-#include "shapes/CGMGlyphEntry.h"
-
-struct CGMShapeExtents;
+#include "glyphs/CGMGlyphEntry.h"
+#include "glyphs/TextVerdicts.h"
 
 // Reads a mono page with the glyph classifier and keeps what it learns for the rest of the OCR road: which shapes are
 // glyphs and which way they lie, the check boxes, the height of the text and its scripts. One detector serves a page
@@ -57,8 +57,13 @@ public:
     std::vector<CGMExtents> FindTextLines(const CGMBitmap* picture) const;
 
 private:
-    bool TextCheck(std::span<const CGMShapeExtents> shapes);
+    struct ShapeReadings;
+
+    void TextCheck(std::span<const CGMShapeExtents> shapes);
+    void ListShape(const CGMShapeExtents& shape, const ShapeReadings& readings);
+    void MeasureTextHeights(const std::map<int32_t, int32_t>& recognizedHeights);
     void UpdateScripts();
+    glyphs::PageTotals Totals() const;
 
     GlyphList m_uprightGlyphs;
     GlyphList m_glyphs90;
@@ -66,6 +71,8 @@ private:
     GlyphList m_allShapes;
     GlyphList m_unrecognised;
     GlyphList m_checkBoxes;
+    unsigned m_xDpi = 0;  // of the latest input
+    unsigned m_yDpi = 0;
     int32_t m_dotCount = 0;
     uint32_t m_scriptBits = 0;
     double m_modalHeight = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/CGMExtents.h"
@@ -64,4 +66,17 @@ private:
     size_t m_columns = 0;
     std::vector<size_t> m_cellStarts;  // into m_members, with one more for the end
     std::vector<uint32_t> m_members;
+};
+
+// Chooses among the boxes that a search visits. The lower index wins a tie, so the order of the visits doesn't matter.
+class LowestCost {
+public:
+    void Offer(size_t index, int64_t cost) { m_best = std::min(m_best, {cost, index}); }
+
+    std::optional<size_t> Index() const { return m_best == kNone ? std::nullopt : std::optional(m_best.second); }
+
+private:
+    static constexpr std::pair<int64_t, size_t> kNone{INT64_MAX, SIZE_MAX};
+
+    std::pair<int64_t, size_t> m_best = kNone;
 };

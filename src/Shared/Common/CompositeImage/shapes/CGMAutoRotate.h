@@ -6,7 +6,7 @@
 
 // Guesses which way up a mono page lies without reading it. Neighbouring letters lie side by side in upright text and
 // one above the other in turned text; they share their baseline more often than their upper edge, and lines are fuller
-// where they begin. The output is a copy of the input.
+// where they begin.
 class CGMAutoRotate : public CGMProcess {
 public:
     explicit CGMAutoRotate(CGMBitmap* input) : CGMProcess(input) {}

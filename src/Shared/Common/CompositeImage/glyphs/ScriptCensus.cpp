@@ -1,0 +1,115 @@
+#include "glyphs/ScriptCensus.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+#include <string_view>
+
+#include "core/OSDResults.h"
+#include "core/Units.h"
+
+namespace glyphs {
+namespace {
+
+struct ScriptCharacters {
+    uint32_t scripts;
+    std::u16string_view characters;
+};
+
+constexpr uint32_t kScriptsChinese = kScriptSimplifiedChinese | kScriptTraditionalChinese;
+
+// Right-to-left letters are written as numbers, so that an editor shows them in order.
+constexpr ScriptCharacters kScriptCharacters[] = {
+    {kScriptGreek, u"\u0394\u03A9\u03B1\u03B2\u03B4\u03B5\u03B7\u03BC\u03C1\u03C3\u03C9"},
+    {kScriptHebrew, u"\u05D0\u05D1\u05D3\u05D7\u05DB\u05DC\u05DD\u05DE\u05E0\u05E1\u05E2\u05E3\u05E4\u05E9\u05EA"},
+    {kScriptArabic, u"\u062D\u062F\u0631\u0634\u0635\u0637\u0639\u0644\u0645\u0648\u066E\u066F\u06A1\u06A9\u06AB"},
+    {kScriptKorean, u"\uAD6C\uADF8\uB300\uB3C4\uB418\uB85C\uC5B4\uC5EC\uC694\uC9C0"},
+    {kScriptJapanese, u"\u3059\u3066\u3068\u306E\u308B\u308C\u3092\u5B9A\u8005"},
+    {kScriptSimplifiedChinese, u"\u4E0A\u4E0D\u4E0E\u4E2A\u4E5F\u4E86\u4E8E\u5B50\u81EA\u9762"},
+    {kScriptTraditionalChinese, u"\u4E4B\u52D5\u53CA\u5E74\u672C\u751F\u8207"},
+    {kScriptJapanese | kScriptTraditionalChinese, u"\u4E8B\u65E5\u6708\u696D"},
+    {kScriptsChinese, u"\u4E2D\u5927\u6709"},
+    {kScriptJapanese | kScriptsChinese, u"\u4EBA\u7528\u8981"},
+};
+
+uint32_t ScriptsOf(char16_t character) {
+    for (const ScriptCharacters& row : kScriptCharacters)
+        if (row.characters.find(character) != std::u16string_view::npos) return row.scripts;
+    return 0;
+}
+
+}  // namespace
+
+void ScriptCensus::Add(char16_t character) {
+    ++m_glyphs;
+    if (character >= u'0' && character <= u'9') ++m_digits;
+
+    const uint32_t scripts = ScriptsOf(character);
+    if (scripts == 0) return;
+    ++m_scriptGlyphs;
+    for (size_t bit = 0; bit < kScriptCount; ++bit)
+        if (scripts & (1u << bit)) ++m_counts[bit];
+}
+
+uint32_t ScriptCensus::Scripts(const OSDResults* osd) const {
+    if (!HasScriptText()) return 0;
+    if (const uint32_t dominant = DominantScript()) return dominant;
+    if (const uint32_t chinese = ChineseScript(osd)) return chinese;
+    return ScriptsSeen();
+}
+
+int32_t ScriptCensus::CountOf(uint32_t scriptBit) const {
+    return m_counts[static_cast<size_t>(std::countr_zero(scriptBit))];
+}
+
+bool ScriptCensus::HasScriptText() const {
+    // Figures belong to every script, and must not outweigh the few words of a table.
+    const bool manyDigits = Percent(m_digits, m_glyphs) > 20;
+    const int32_t letters = manyDigits ? m_glyphs - m_digits : m_glyphs;
+
+    const double scriptPercent = Percent(m_scriptGlyphs, letters);
+    if (scriptPercent > 10 || (scriptPercent > 4 && manyDigits && m_scriptGlyphs >= 2) ||
+        (scriptPercent > 3 && m_scriptGlyphs >= 16))
+        return true;
+
+    // Arabic letters join, so few of them stand alone to be read.
+    const int32_t arabic = CountOf(kScriptArabic);
+    const int32_t others = std::accumulate(m_counts.begin(), m_counts.end(), 0) - arabic;
+    const double arabicPercent = Percent(arabic, letters);
+    return arabic > 2 * others && (arabicPercent > 8 || (arabicPercent > 2 && arabic >= 2));
+}
+
+uint32_t ScriptCensus::DominantScript() const {
+    const auto leader = std::ranges::max_element(m_counts);
+    for (auto other = m_counts.begin(); other != m_counts.end(); ++other)
+        if (other != leader && *leader <= 2 * *other) return 0;
+    return 1u << (leader - m_counts.begin());
+}
+
+uint32_t ScriptCensus::ChineseScript(const OSDResults* osd) const {
+    if (!osd || !osd->HasScript()) return 0;
+    if (osd->script != kScriptSimplifiedChinese && osd->script != kScriptTraditionalChinese) return 0;
+
+    const int32_t simplified = CountOf(kScriptSimplifiedChinese);
+    const int32_t traditional = CountOf(kScriptTraditionalChinese);
+    if (simplified == 0 && traditional == 0) return 0;
+    return simplified > 0.1 * traditional ? kScriptSimplifiedChinese : kScriptTraditionalChinese;
+}
+
+uint32_t ScriptCensus::ScriptsSeen() const {
+    uint32_t scripts = 0;
+    for (size_t bit = 0; bit < kScriptCount; ++bit)
+        if (m_counts[bit] > 0) scripts |= 1u << bit;
+    return scripts;
+}
+
+std::wstring LanguageCodesOf(uint32_t scriptBits) {
+    constexpr std::array kCodes{L"ja,", L"ko,", L"zh,", L"zt,", L"el,", L"he,", L"ar,"};
+    std::wstring codes;
+    for (size_t bit = 0; bit < kCodes.size(); ++bit)
+        if (scriptBits & (1u << bit)) codes += kCodes[bit];
+    if (!codes.empty()) codes.pop_back();
+    return codes;
+}
+
+}  // namespace glyphs

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct OSDResults;
+
+namespace glyphs {
+
+// Counts the characters of a page's upright glyphs by script, and tells from the counts which scripts the page uses.
+// A few accidental matches on a Latin page set no bit.
+class ScriptCensus {
+public:
+    // 0 stands for a glyph that was read without being named.
+    void Add(char16_t character);
+
+    // ScriptBits. A plug-in's results, which may be null, only help to choose between the two kinds of Chinese.
+    uint32_t Scripts(const OSDResults* osd) const;
+
+private:
+    static constexpr size_t kScriptCount = 7;
+
+    int32_t CountOf(uint32_t scriptBit) const;
+    bool HasScriptText() const;
+    uint32_t DominantScript() const;
+    uint32_t ChineseScript(const OSDResults* osd) const;
+    uint32_t ScriptsSeen() const;
+
+    int32_t m_glyphs = 0;
+    int32_t m_digits = 0;
+    int32_t m_scriptGlyphs = 0;
+    std::array<int32_t, kScriptCount> m_counts{};  // by bit number; an ideograph can count for several
+};
+
+// The language codes of the scripts, separated by commas.
+std::wstring LanguageCodesOf(uint32_t scriptBits);
+
+}  // namespace glyphs

@@ -1,0 +1,95 @@
+#include "shapes/ScannerNoiseRules.h"
+
+#include <algorithm>
+
+#include "core/CGMBitmap.h"
+#include "core/Units.h"
+
+namespace shapes {
+namespace {
+
+using Edge = EdgeMeasures::Edge;
+
+bool IsEdgeShape(const EdgeMeasures& m) {
+    const int edges = m.EdgesTouched();
+    return (edges >= 1 && m.areaSqIn > 4.0) ||
+           (edges >= 2 && (m.areaSqIn > 0.5 || (m.areaSqIn > 0.1 && m.aspect < 0.075)));
+}
+
+// A panel or a picture printed up to the edge.
+bool IsSolidPanel(const EdgeMeasures& m) {
+    const double fillPercent = 100 * m.fill;
+    const bool dense =
+        (m.areaSqIn > 3.5 && fillPercent > 99.0) || (m.areaSqIn > 1.5 && fillPercent > 95.0 && m.aspect > 0.15);
+    return dense && m.widthPercent < 99.0 && m.heightPercent < 99.0;
+}
+
+// A rule or a band that runs from one edge to the opposite one, well away from the other two.
+bool CrossesPage(Edge start, Edge end, double lengthPercent, Edge side, Edge otherSide) {
+    const double clearancePt = std::min(side.distancePt, otherSide.distancePt);
+    return (start.touched && end.touched && clearancePt > 18) || (lengthPercent > 90 && clearancePt > 80);
+}
+
+// A table or a drawing that reaches the edge.
+bool IsLargeArtwork(const EdgeMeasures& m) {
+    const double shorterPercent = std::min(m.widthPercent, m.heightPercent);
+    const double longerPercent = std::max(m.widthPercent, m.heightPercent);
+    return (shorterPercent > 30 && (m.fill > 0.01 || m.inkSqPt > 6000)) ||
+           (m.inkSqPt > 5184 && m.fill < 0.2 && longerPercent > 20 && shorterPercent > 5);
+}
+
+bool IsLargeBlob(const EdgeMeasures& m) {
+    return m.areaSqIn > 0.75 && std::max(m.widthPercent, m.heightPercent) > 20 && 100 * m.fill > 80;
+}
+
+// A word of a footer, run together by the reduction.
+bool IsFooterMark(const EdgeMeasures& m) {
+    const int edges = m.EdgesTouched();
+    const bool flatAtFoot =
+        (edges == 1 && m.top.touched && m.aspect < 0.5) || (edges == 0 && m.top.distancePt < 12.0 && m.aspect < 0.4);
+    return flatAtFoot && m.inkSqPt < 300 && m.heightPercent < 2.0 && m.widthPercent > 1.0 && m.widthPercent < 10.0;
+}
+
+}  // namespace
+
+EdgeMeasures MeasureAgainstEdges(const CGMExtents& box, int64_t inkPixels, const CGMBitmap& page, bool isSheet) {
+    constexpr int kFrameDpi = 300;
+    const auto width = static_cast<int32_t>(page.GetWidth());
+    const auto height = static_cast<int32_t>(page.GetHeight());
+    const double xDpi = page.GetXDpi();
+    const double yDpi = page.GetYDpi();
+    const auto band = static_cast<int32_t>(page.GetXDpi() / 8);
+    const int32_t frameInset = isSheet ? 2 * band : band;
+    const auto edgeAt = [band](int32_t distance, double dpi) {
+        return distance < band ? Edge{true, 0} : Edge{false, PixelsToPoints(distance, dpi)};
+    };
+
+    const auto area = static_cast<double>(box.Area());
+    const auto ink = static_cast<double>(inkPixels);
+    return {
+        .left = edgeAt(box.left, xDpi),
+        .right = edgeAt(width - box.right, xDpi),
+        .top = edgeAt(box.top, yDpi),
+        .bottom = edgeAt(height - box.bottom, yDpi),
+        // On a raster of lower resolution, the frame thus takes in the margins at the last row and the last column.
+        .meetsInnerFrame = box.Intersects(CGMExtents::FromBitmap(&page, kFrameDpi).Inflated(-frameInset, -frameInset)),
+        .areaSqIn = Ratio(area, xDpi * yDpi),
+        .widthPercent = Percent(box.Width(), width),
+        .heightPercent = Percent(box.Height(), height),
+        .aspect = Ratio(std::min(box.Width(), box.Height()), std::max(box.Width(), box.Height())),
+        .fill = Ratio(ink, area),
+        .inkSqPt = Ratio(ink * kPointsPerInch * kPointsPerInch, xDpi * yDpi),
+    };
+}
+
+bool IsScannerNoise(const EdgeMeasures& shape, bool removeBlobs) {
+    if (IsEdgeShape(shape)) {
+        return !IsSolidPanel(shape) && !IsLargeArtwork(shape) &&
+               !CrossesPage(shape.left, shape.right, shape.widthPercent, shape.top, shape.bottom) &&
+               !CrossesPage(shape.top, shape.bottom, shape.heightPercent, shape.left, shape.right);
+    }
+    if (shape.meetsInnerFrame) return removeBlobs && IsLargeBlob(shape);
+    return !IsFooterMark(shape);
+}
+
+}  // namespace shapes
