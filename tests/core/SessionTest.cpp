@@ -1,0 +1,124 @@
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "core/BYTEChunkBuffer.h"
+#include "core/CGMProcess.h"
+#include "core/OCRImageBase.h"
+#include "core/OSDResults.h"
+#include "support/LogCapture.h"
+#include "support/TestRasters.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+// One pixel in each of two padded rows.
+struct TinyImage : OrvandOCR::OCRImageBase {
+    OrvandOCR::OCR_IMAGE_TYPE type = OrvandOCR::OCR_IMAGE_RGB24;
+    std::function<void()> onRead = [] {};
+    mutable unsigned char bytes[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+
+    unsigned GetDPI() const override { return 200; }
+    unsigned GetWidth() const override { return 1; }
+    unsigned GetHeight() const override { return 2; }
+    OrvandOCR::OCR_IMAGE_TYPE GetImageDataType() const override { return type; }
+    unsigned GetBPC() const override { return 8; }
+    unsigned GetByteWidth() const override { return 4; }
+    unsigned char* GetData() const override { return onRead(), bytes; }
+    OrvandOCR::OCRColor* GetPalette() const override { return nullptr; }
+    int32_t GetTransparentIndex() const override { return -1; }
+};
+
+BitmapPtr RasterOf(const TinyImage& image) { return BitmapPtr(CGMSession::Instance().CreateCGMBitmap(L"", &image)); }
+
+TEST(Session, EndsWithItsLastReference) {
+    const auto hasBlock = [] { return !CGMSession::Instance().GetByteArrayAllocator()->first.GetFreeSlots().empty(); };
+    std::optional<CGMSessionReference> first(std::in_place, L"Test");
+    std::optional<CGMSessionReference> second(std::in_place, L"Test");
+    support::GrayBitmap(300, 300);
+    first.reset();
+    EXPECT_TRUE(hasBlock());
+    second.reset();
+    EXPECT_FALSE(hasBlock());
+    EXPECT_TRUE(CGMSession::Instance().IsValid());
+}
+
+TEST(Session, ThreadsComeAndGoWhileOthersDefragment) {
+    std::vector<std::jthread> threads;
+    for (uint8_t level = 0; level < 4; ++level) {
+        threads.emplace_back([level] {
+            for (int page = 0; page < 25; ++page) {
+                {
+                    const CGMSessionReference session(L"Test");
+                    BitmapPtr gap = support::GrayBitmap(200, 200);
+                    const BitmapPtr kept = support::GrayBitmap(300, 200, level);
+                    kept->GetDataArray()->SetRelocatable(true);
+                    gap.reset();
+                    BYTEChunkBuffer::DefragmentAll(L"Test");
+                    const BYTEArrayAutoPin pin = kept->GetDataArrayEx();
+                    EXPECT_EQ(CountPixels(ViewOf(*kept), level), 300 * 200);
+                }
+                BYTEChunkBuffer::DefragmentAll(L"Test");
+            }
+        });
+    }
+}
+
+TEST(Session, MakesRastersFromThreeByteOcrImagesLastRowFirst) {
+    TinyImage image;
+    EXPECT_EQ(RasterOf(image)->GetPixelColor(0, 0), Rgb(4, 5, 6));
+    image.type = OrvandOCR::OCR_IMAGE_BGR24;
+    EXPECT_EQ(RasterOf(image)->GetPixelColor(0, 1), Rgb(3, 2, 1));
+
+    const support::LogCapture log;
+    image.type = OrvandOCR::OCR_IMAGE_INDEXED8;
+    EXPECT_EQ(RasterOf(image)->GetPixelColor(0, 0), kBlack);
+    EXPECT_THAT(log.Text(), HasSubstr("Unexpected type of OCR Image"));
+}
+
+TEST(Session, TheFactorySortsExceptions) {
+    const support::LogCapture log;
+    TinyImage image;
+    image.onRead = [] { throw std::bad_alloc(); };
+    EXPECT_THROW(RasterOf(image), std::bad_alloc);
+    EXPECT_EQ(log.Text(), "");
+
+    image.onRead = [] { throw CGMException(); };
+    EXPECT_THROW(RasterOf(image), CGMException);
+    EXPECT_THAT(log.Text(), HasSubstr("CGMExceptionHandler: Shared/Common/CompositeImage/cgmsession(346)"));
+
+    const BitmapPtr unpinned = support::GrayBitmap(4, 4);
+    unpinned->GetDataArray()->SetRelocatable(true);
+    EXPECT_EQ(CopyBitmap(L"", *unpinned), nullptr);
+    EXPECT_THAT(log.Text(), HasSubstr("cgmsession(423)"));
+}
+
+class MakeOutput : public CGMProcess {
+public:
+    MakeOutput(CGMBitmap* input, bool succeed) : CGMProcess(input), m_succeed(succeed) {}
+    const wchar_t* GetName() const override { return L"MakeOutput"; }
+    void Process() override {
+        m_output = support::GrayBitmap(1, 1);
+        if (m_succeed) Succeed();
+    }
+
+private:
+    bool m_succeed;
+};
+
+TEST(Step, HandsThePagesFindingsOnAndGivesNothingAfterFailing) {
+    OSDResults results;
+    const BitmapPtr page = support::GrayBitmap(2, 2);
+    page->SetPageOSDResults(&results);
+    page->SetUpscaled2X(true);
+
+    const BitmapPtr output = ::Run(MakeOutput(page.get(), true));
+    EXPECT_EQ(output->GetPageOSDResults(), &results);
+    EXPECT_TRUE(output->IsUpscaled2X());
+    EXPECT_EQ(::Run(MakeOutput(page.get(), false)), nullptr);
+}
+
+}  // namespace
