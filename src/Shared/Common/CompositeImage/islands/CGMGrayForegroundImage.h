@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/CGMProcess.h"
+
+// Cuts one rectangle out of a grey page that CGMBlackBackgroundImage has marked, as a component that knows its place on
+// the page and its transparency. The rectangle is clipped; when nothing is left of it the step fails.
+class CGMGrayForegroundImage : public CGMProcess {
+public:
+    CGMGrayForegroundImage(CGMBitmap* input, const CGMExtents& rectangle) : CGMProcess(input), m_rectangle(rectangle) {}
+
+    void Process() override;
+    const wchar_t* GetName() const override { return L"CGMGrayForegroundImage"; }
+
+private:
+    CGMExtents m_rectangle;
+};
