@@ -12,10 +12,18 @@
 
 class CDetectorOSDEngine;
 class CGMDarkForestText;
-class CGMExtractShapeExtents;
 class CxImage;
 struct CGMBlock;
+struct CGMShapeExtents;
+struct OrthoLine;
 struct OSDResults;
+
+namespace page {
+enum class BlockKind;
+struct BlockMeasures;
+struct PictureOptions;
+struct TextOptions;
+}  // namespace page
 
 // Carries one page from the host's image to its components: Initialize, Process, then read and remove the components
 // one by one. The OCR road cuts the page into text, pictures and line art; the compression roads split it into layers
@@ -83,6 +91,7 @@ private:
     static constexpr uint32_t kValidTag = 4246;
     static constexpr uint8_t kDefaultThreshold = 225;
 
+    enum class Direction { Horizontal, Vertical };
     enum class GrayKind { Foreground, WholePage, Background };
     struct WorkingMono;
 
@@ -131,6 +140,34 @@ private:
 
     bool ProcessOCRBlock(CGMBitmap& component, int blockIndex, OCRBitmapPtr block, BitmapPtr blockMono, bool heavyNoise,
                          bool deepTables, CGMDarkForestText& detector);
+    // A block is a raster with a page context, and `mono` the same area in black and white; the builders may paint out
+    // of both what they have dealt with. These return false when a step fails.
+    bool BuildBlock(page::BlockKind kind, CGMOCRBitmap& block, CGMBitmap& mono, double inkPercent,
+                    const CGMDarkForestText& detector);
+    bool ProcessOCRTextComponent(CGMOCRBitmap& source, CGMBitmap& mono, const page::TextOptions& options,
+                                 const CGMDarkForestText& detector);
+    bool ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
+                                  const CGMDarkForestText& detector);
+    bool ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
+                         const CGMDarkForestText& detector);
+    bool FileColorPicture(CGMOCRBitmap& block, bool thin);
+    bool FileGrayPicture(CGMOCRBitmap& block, bool thin);
+    bool FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options);
+
+    // These return false for a block that is not of their kind, which is then left to the builders above.
+    bool ProcessOCRCheckBox(CGMShapeExtents shape, const CGMOCRBitmap& block, const CGMBitmap& mono);
+    bool ProcessOCRGradientComponent(const CGMOCRBitmap& block, const page::BlockMeasures& measures);
+    bool ProcessOCRBorderComponent(CGMOCRBitmap& block, BitmapPtr& mono, CGMDarkForestText& detector);
+    bool ProcessOCRShadedGrayText(CGMOCRBitmap& block, CGMBitmap& mono, double inkPercent,
+                                  const CGMDarkForestText& detector);
+    bool ProcessOCRThinImageComponent(CGMBitmap& picture, CGMBitmap& pageRaster);
+
+    // Returns the source without them, or null when it has none. They also leave the mono and the page.
+    BitmapPtr RemoveUnderlinesAndBoxes(const CGMOCRBitmap& source, CGMBitmap& mono, const CGMDarkForestText& detector);
+    // The strokes are drawn in by half their width, so that they stay inside what was measured.
+    void CreateBoxStrokes(const CGMBitmap& mono, const CGMExtents& box, int width, tagRGBQUAD color);
+    CGMOCRBitmap* CreateRuleStroke(const CGMBitmap& mono, const OrthoLine& rule, Direction direction, int width,
+                                   tagRGBQUAD color);
 
     // Merging and ordering
 

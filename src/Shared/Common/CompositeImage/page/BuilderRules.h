@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/CGMExtents.h"
+#include "page/PageOptions.h"
+
+// The decisions that are left once a block has been given to a builder. Like the block rules they see measures only.
+namespace page {
+
+struct TextMeasures {
+    double inkPercent = 0;
+    double areaSqIn = 0;
+    bool singleShape = false;
+    bool firstInContext = false;  // no other text has been found in the page context
+};
+
+// Light type on a dark ground, as opposed to one heavy glyph such as a bullet.
+bool IsInverseText(const TextMeasures& text);
+
+// Whether a picture has about as much ink as type on a grey tint.
+bool MayBeShadedText(double inkPercent, double areaSqIn);
+
+// The bits per pixel that a grey picture is reduced to; 0 keeps all its levels. The two figures are those of sixteen
+// levels.
+uint8_t GrayPictureBits(ENUM_CXIMAGEPLUS_TYPES type, double dominantPercent, double error);
+
+// A picture that may be a line of one colour.
+struct LineMeasures {
+    double shortSidePt = 0;
+    double longSidePt = 0;
+    double sideRatio = 0;  // short to long
+    // The rest is known once the picture has been cropped.
+    double whiteDepth = 0;  // pixels: the white inside the crop, spread evenly along its edge
+    double fill = 1;        // the share of the commonest dark colour, from 0 to 1
+    bool colorful = false;
+};
+
+bool IsSlender(const LineMeasures& line);
+bool IsSolidLine(const LineMeasures& line);
+// The box of a solid line without the ragged outermost pixels, when it has those.
+CGMExtents CoreOfLine(const CGMExtents& box, const LineMeasures& line);
+
+// What is painted over to erase a check box from the page: its inside, widened by a little more than the stroke. Box
+// and stroke are in pixels of the mono, which `scale` turns into those of the page. `pagePlace` is the page raster's
+// place on the sheet, and the result counts from its corner.
+CGMExtents CheckBoxFootprint(const CGMExtents& box, int32_t stroke, double scale, const CGMExtents& pagePlace);
+
+}  // namespace page

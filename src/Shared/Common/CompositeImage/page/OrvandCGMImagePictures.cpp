@@ -1,0 +1,261 @@
+// The builders of image components. Text is taken out of a picture first, and a mere line becomes a graphic.
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "core/CGMBlock.h"
+#include "core/PixelView.h"
+#include "glyphs/CGMDarkForestText.h"
+#include "islands/CGMBuildColorIslands.h"
+#include "lines/CGMInverseCells.h"
+#include "page/BlockRasters.h"
+#include "page/BuilderOptions.h"
+#include "page/BuilderRules.h"
+#include "page/Graphics.h"
+#include "page/OrvandCGMImage.h"
+#include "pixels/CGMColorReductionto256.h"
+#include "pixels/CGMConvertToGray.h"
+#include "pixels/CGMCropWhite.h"
+#include "pixels/CGMDilateEdges.h"
+#include "pixels/CGMFlateOrDCT.h"
+#include "pixels/CGMGrayReduction256to16.h"
+#include "pixels/CGMShrinkColor.h"
+#include "pixels/CGMShrinkGray.h"
+#include "pixels/CGMShrinkIndexed.h"
+#include "pixels/CGMSmoothWhites.h"
+#include "shapes/CGMExtractShapeExtents.h"
+
+namespace {
+
+constexpr uint8_t kDctQuality = 80;
+constexpr uint8_t kLosslessQuality = 100;
+// Lossless sizes, in bytes, above which DCT is tried.
+constexpr uint64_t kPhotoSizeLimit = 256'000;
+constexpr uint64_t kFewColorsSizeLimit = 262'144'000;
+// A picture is halved when it is above both.
+constexpr uint64_t kLargePictureBytes = 131'072;
+constexpr unsigned kHalvableDpi = 205;
+
+constexpr int64_t kSmallPicturePixels = 65'536;
+constexpr uint8_t kLineNoise = 25;
+
+// The mono of a single dark band with light text in it, turned dark on light; null for any other block.
+BitmapPtr InvertedTextBand(CGMBitmap& mono) {
+    CGMInverseCells bands(&mono);
+    if (!Succeeds(bands) || bands.GetCells().size() != 1) return nullptr;
+    BitmapPtr inverted = Run(CGMDilateEdges(&mono, 1));
+    if (!inverted) return nullptr;
+    inverted->Invert();
+
+    CGMExtractShapeExtents shapes(inverted.get());
+    if (!Succeeds(shapes) || !shapes.IsText(CGMExtractShapeExtents::Strictness::Lenient)) return nullptr;
+    return inverted;
+}
+
+uint8_t LevelOf(uint8_t gray) { return gray; }
+uint8_t LevelOf(tagRGBQUAD color) { return Luma(color); }
+
+double LightPercent(const CGMBitmap& raster, const CGMExtents& rectangle) {
+    return VisitPixels(raster, [&](auto view) {
+        const auto area = view.Crop(rectangle);
+        int64_t light = 0;
+        for (int y = 0; y < area.Height(); ++y)
+            light += std::ranges::count_if(area.Row(y), [](auto pixel) { return LevelOf(pixel) >= 224; });
+        return Percent(static_cast<double>(light), static_cast<double>(area.Area()));
+    });
+}
+
+BitmapPtr Halved(CGMBitmap& picture) {
+    if (picture.GetBpp() != 1) return Run(CGMShrinkColor(&picture, 1));
+    return picture.IsIndexed() ? Run(CGMShrinkIndexed(&picture, 1)) : Run(CGMShrinkGray(&picture, 1));
+}
+
+page::LineMeasures MeasureSides(const CGMBitmap& picture) {
+    const auto [shortSide, longSide] = std::minmax({picture.GetWidth(), picture.GetHeight()});
+    return {.shortSidePt = PixelsToPoints(shortSide, picture.GetXDpi()),
+            .longSidePt = PixelsToPoints(longSide, picture.GetXDpi()),
+            .sideRatio = page::SideRatio(picture)};
+}
+
+// A one-byte copy with clean paper; null for a picture of many colours.
+BitmapPtr SmoothedLine(CGMBitmap& picture) {
+    if (picture.GetBpp() == 1) return Run(CGMSmoothWhites(&picture, kLineNoise));
+    CGMColorReductionto256 reduction(&picture, /*wantSixteen=*/true);
+    if (!Succeeds(reduction) || !reduction.HasFewColors()) return nullptr;
+    return Run(CGMSmoothWhites(reduction.GetOutput(), kLineNoise));
+}
+
+// Gives a grey line a palette of sixteen levels; false when no level stands out.
+bool IndexGrayLine(CGMBitmap& line) {
+    CGMGrayReduction256to16 reduction(&line);
+    if (!Succeeds(reduction) || reduction.GetDominantShare(3) < 20.0 || reduction.GetError(4) > 5.0) return false;
+    reduction.ApplyReduction(&line, 4, /*indexed=*/true);
+    return true;
+}
+
+// Completes the measures from the cropped, indexed line, and returns its commonest dark colour.
+tagRGBQUAD MeasureInk(const CGMBitmap& line, page::LineMeasures& measures) {
+    const PixelView<const uint8_t> view = ViewOf(line);
+    std::array<int64_t, 256> counts{};
+    for (const uint8_t index : view.Pixels()) ++counts[index];
+
+    const PaletteTable palette = PaletteTableOf(line);
+    const uint8_t white = line.GetBestColorIndex(kWhite);
+    tagRGBQUAD ink = palette[line.GetBestColorIndex(kBlack)];
+    int64_t inkPixels = 0;
+    for (unsigned i = 0; i < line.GetPaletteColors(); ++i) {
+        const bool dark = i != white && (palette[i].green + 2 * palette[i].blue) / 3 < 128;
+        if (!dark || counts[i] <= inkPixels) continue;
+        ink = palette[i];
+        inkPixels = counts[i];
+    }
+
+    measures.colorful = !std::ranges::all_of(palette, IsNeutral);
+    measures.whiteDepth = Ratio(static_cast<double>(counts[white]), 2.0 * (view.Width() + view.Height()));
+    measures.fill = Ratio(static_cast<double>(inkPixels), static_cast<double>(view.Area()) - measures.whiteDepth);
+    return ink;
+}
+
+}  // namespace
+
+bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
+                                              const CGMDarkForestText& detector) {
+    if (const BitmapPtr inverted = inkPercent > 70.0 ? InvertedTextBand(mono) : nullptr)
+        return ProcessOCRTextComponent(block, *inverted, {.flipInverse = true}, detector);
+
+    CGMBlock& context = *block.GetBlock();
+    const size_t earlierTexts = context.textComponents.size();
+    for (const CGMExtents& line : detector.FindTextLines(&mono)) {
+        if (!ExtractTextLine(block, mono, line, detector)) return false;
+    }
+    if (mono.IsNoInk()) return true;
+
+    if (m_searchableText) {
+        block.RemoveFromParent();
+        // Merged text is cut from the page afresh, so the picture's own lines have to stay on it.
+        for (const OCRBitmapPtr& text : std::span(context.textComponents).subspan(earlierTexts))
+            page::PaintBack(*text, *context.page);
+        return true;
+    }
+
+    bool color = !block.IsGray() && !IsGrayClass(m_type) && !IsMonoClass(m_type);
+    if (color && !m_fromVectors) {
+        CGMBuildColorIslands islands(&block, /*growIslands=*/true);
+        if (!Succeeds(islands)) return false;
+        color = islands.HasColor();
+    }
+    if (color) return FileColorPicture(block, thin);
+    return ProcessOCRShadedGrayText(block, mono, inkPercent, detector) || FileGrayPicture(block, thin);
+}
+
+bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
+                                     const CGMDarkForestText& detector) {
+    const int scale = Truncate(Ratio(block.GetXDpi(), mono.GetXDpi()));
+    const CGMExtents inMono = page::Within(mono, line);
+    const CGMExtents inBlock = page::Within(
+        block, CGMExtents::FromSize(line.left * scale, line.top * scale, line.Width() * scale, line.Height() * scale));
+    // Type over a dark part of the picture can't be lifted off it.
+    if (LightPercent(block, inBlock) <= 25.0) return true;
+
+    const OCRBitmapPtr text = CutBitmap(L"TextBlock", block, inBlock);
+    const OCRBitmapPtr textMono = CutBitmap(L"TextMonoBlock", mono, inMono);
+    if (!text || !textMono) return false;
+    page::InheritContext(*text, block);
+    textMono->SetMono();
+    if (!ProcessOCRTextComponent(*text, *textMono, {}, detector)) return false;
+
+    if (block.GetBpp() == 1)
+        FillBytes(block, inBlock, kGrayWhite);
+    else
+        block.FillExtents(inBlock, kWhite);
+    FillBytes(mono, inMono, kMonoWhite);
+    return true;
+}
+
+bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
+    CGMBitmap& pageRaster = *block.GetBlock()->page;
+    const int64_t pixels = BoundsOf(block).Area();
+    BitmapPtr indexed;
+    uint64_t sizeLimit = kPhotoSizeLimit;
+    if (thin || pixels < kSmallPicturePixels) {
+        CGMColorReductionto256 reduction(&block);
+        if (!Succeeds(reduction)) return false;
+        if (reduction.HasFewColors()) {
+            sizeLimit = kFewColorsSizeLimit;
+            if (reduction.GetCounted() > 0.7 * block.GetWidth() * block.GetHeight())
+                indexed.reset(reduction.TakeOutput());
+        }
+    }
+    if (indexed && thin && ProcessOCRThinImageComponent(*indexed, pageRaster)) return true;
+
+    CGMBitmap& picture = indexed ? *indexed : block;
+    CGMFlateOrDCT compression(&picture, sizeLimit, kDctQuality);
+    if (!Succeeds(compression)) return false;
+    const bool useDct = compression.IsDCTSmaller();
+    const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
+    const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && !indexed;
+    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve});
+}
+
+bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
+    CGMBitmap& pageRaster = *block.GetBlock()->page;
+    const BitmapPtr gray = Run(CGMConvertToGray(&block));
+    if (!gray) return false;
+    CGMGrayReduction256to16 reduction(gray.get());
+    if (!Succeeds(reduction)) return false;
+    if (const uint8_t bits = page::GrayPictureBits(m_type, reduction.GetDominantShare(4), reduction.GetError(4)))
+        reduction.ApplyReduction(gray.get(), bits, /*indexed=*/true);
+
+    const bool fewLevels = reduction.GetDominantShare(3) > 20.0 && reduction.GetError(4) < 5.0;
+    if (thin && fewLevels && ProcessOCRThinImageComponent(*gray, pageRaster)) return true;
+
+    bool halve = false;
+    if (gray->GetXDpi() > kHalvableDpi) {
+        CGMFlateOrDCT compression(gray.get(), kFewColorsSizeLimit, kDctQuality);
+        if (!Succeeds(compression)) return false;
+        halve = compression.GetLosslessSize() > kLargePictureBytes;
+    }
+    return FilePicture(*gray, pageRaster, {.thin = thin, .halve = halve});
+}
+
+bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options) {
+    const BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
+    CGMCropWhite crop(halved ? halved.get() : &picture, {.darkThreshold = true});
+    const BitmapPtr cropped = Run(crop);
+    if (!cropped) return false;
+    if (crop.IsAllWhite()) return true;
+
+    const page::LineMeasures sides = MeasureSides(*cropped);
+    const bool mayBeLine = options.thin || (!options.useDct && sides.sideRatio < 0.1 && sides.shortSidePt < 8.0);
+    if (mayBeLine && ProcessOCRThinImageComponent(*cropped, pageRaster)) return true;
+
+    OCRBitmapPtr component = CopyOCRBitmap(L"ImageComponent", *cropped);
+    if (!component) return false;
+    component->SetDCTCompression(options.useDct, options.useDct ? kDctQuality : kLosslessQuality);
+    component->SetScale(halved ? 2 : 1);
+    AttachOCR(std::move(component), /*mustOcr=*/false, /*mergeable=*/false);
+    return true;
+}
+
+bool OrvandCGMImage::ProcessOCRThinImageComponent(CGMBitmap& picture, CGMBitmap& pageRaster) {
+    page::LineMeasures measures = MeasureSides(picture);
+    const BitmapPtr smoothed = page::IsSlender(measures) ? SmoothedLine(picture) : nullptr;
+    if (!smoothed) return false;
+    CGMCropWhite crop(smoothed.get(), {.clearSparseLines = true});
+    const BitmapPtr line = Run(crop);
+    if (!line) return false;
+    if (crop.IsAllWhite()) return true;
+    if (!line->IsIndexed() && !IndexGrayLine(*line)) return false;
+
+    const tagRGBQUAD ink = MeasureInk(*line, measures);
+    if (!page::IsSolidLine(measures)) return false;
+
+    const CGMExtents place = page::ToGraphicPlace(page::CoreOfLine(PlacementOf(*line), measures), *line);
+    OCRBitmapPtr graphic = page::NewGraphic(L"ThinVectorImage", place, ink);
+    if (!graphic) return false;
+    graphic->SetVectorComponent(true);
+    page::WhitenFootprint(*line, pageRaster);
+    m_graphicComponents.push_back(std::move(graphic));
+    return true;
+}

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "page/BuilderRules.h"
+
+namespace page {
+namespace {
+
+TEST(BuilderRules, DarkTextIsInverseUnlessItIsOneGlyph) {
+    const struct {
+        TextMeasures text;
+        bool inverse;
+    } cases[] = {
+        {{.inkPercent = 70.1, .areaSqIn = 9}, true},
+        {{.inkPercent = 70, .areaSqIn = 1}, false},
+        {{.inkPercent = 66, .areaSqIn = 1.5, .firstInContext = true}, true},
+        {{.inkPercent = 65, .areaSqIn = 1.5, .firstInContext = true}, false},
+        {{.inkPercent = 66, .areaSqIn = 2, .firstInContext = true}, false},
+        {{.inkPercent = 90, .areaSqIn = 0.2, .singleShape = true, .firstInContext = true}, false},
+        {{.inkPercent = 90, .areaSqIn = 0.25, .singleShape = true, .firstInContext = true}, true},
+        {{.inkPercent = 90, .areaSqIn = 0.25, .singleShape = true}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsInverseText(c.text), c.inverse) << "case " << &c - cases;
+}
+
+TEST(BuilderRules, ASolidLineHasLittleWhiteAlongIt) {
+    const auto line = [](double shortPt, double longPt, double whiteDepth, double fill = 1, bool colorful = false) {
+        return LineMeasures{shortPt, longPt, shortPt / longPt, whiteDepth, fill, colorful};
+    };
+    const struct {
+        LineMeasures line;
+        bool solid;
+    } cases[] = {
+        {line(1, 216, 0), true},       {line(1, 216, 0, 0.1), true}, {line(1, 216, 0, 0.1, true), false},
+        {line(2, 216, 1.4), true},     {line(2, 216, 1.41), false},  {line(2.1, 216, 1.25), true},
+        {line(2.1, 216, 1.26), false}, {line(5, 251, 0), true},      {line(5, 250, 0), false},
+        {line(6, 360, 0), false},      {line(8, 361, 2.9), true},    {line(8, 361, 3), false},
+        {line(8.1, 500, 0), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSolidLine(c.line), c.solid) << "case " << &c - cases;
+}
+
+TEST(BuilderRules, ARaggedLineLosesItsOutermostPixels) {
+    const CGMExtents box(10, 20, 109, 24);
+    EXPECT_EQ(CoreOfLine(box, {.longSidePt = 288, .whiteDepth = 0.6}), CGMExtents(11, 21, 108, 23));
+    EXPECT_EQ(CoreOfLine(box, {.longSidePt = 288, .whiteDepth = 0.5}), box);
+    EXPECT_EQ(CoreOfLine(box, {.longSidePt = 289, .whiteDepth = 0.9}), box);
+    EXPECT_EQ(CoreOfLine({10, 20, 109, 21}, {.whiteDepth = 1}), CGMExtents(11, 20, 108, 21));
+}
+
+TEST(BuilderRules, ACheckBoxIsErasedWithAMarginWhereThereIsRoom) {
+    const CGMExtents box(100, 200, 139, 239);
+    EXPECT_EQ(CheckBoxFootprint(box, 4, 1, {0, 0, 999, 999}), CGMExtents(99, 199, 140, 240));
+    EXPECT_EQ(CheckBoxFootprint(box, 4, 2, {50, 60, 999, 999}), CGMExtents(148, 338, 231, 421));
+    // The box touches the left edge of the page raster, and its last row.
+    EXPECT_EQ(CheckBoxFootprint(box, 4, 1, {100, 0, 999, 239}), CGMExtents(4, 199, 40, 230));
+}
+
+}  // namespace
+}  // namespace page
