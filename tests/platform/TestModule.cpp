@@ -1,0 +1,3 @@
+#include "platform/Export.h"
+
+extern "C" ORVAND_API int Answer() { return 42; }
