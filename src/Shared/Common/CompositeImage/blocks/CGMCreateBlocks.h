@@ -59,21 +59,23 @@ public:
     int GetReductionFactor() const { return m_reductionFactor; }
 
 private:
-    enum class FirstCut { Rows, Columns };
-
     bool IsSmallText() const;
     BitmapPtr MakeWorkingCopy(bool smallText);
-    void DrawVectorLines();
+    void ChooseCutParameters();
     void RunAttempts(const CGMBitmap& workingCopy, bool mayRetry);
-    void CutAfresh(const CGMBitmap& workingCopy, FirstCut firstCut, std::wstring_view layoutCode);
     void FlattenBlocks();
 
     void CutRows(int level, CGMTextBlock& block);
     void CutColumns(int level, CGMTextBlock& block);
     int RowGapLimit(const CGMTextBlock& block) const;
     int ColumnGapLimit(const CGMTextBlock& block) const;
-    CGMTextBlock& AppendBlock(CGMTextBlock& parent, const CGMExtents& extents, int level);
-    void AppendCutBlock(CGMTextBlock& parent, const CGMExtents& extents, int level);
+    void AppendPiece(CGMTextBlock& parent, const CGMExtents& extents, int level);
+    CGMTextBlock& AppendBlock(CGMTextBlock& parent, const CGMExtents& extents);
+
+    double PointsPerPixel() const;
+    int32_t ToMapPixels(double points) const;
+    // With a margin of one map pixel, and clipped to the raster.
+    CGMExtents ToPixelsOf(const CGMBitmap& raster, const CGMExtents& mapExtents) const;
 
     Options m_options;
     std::optional<blocks::PageGlyphs> m_glyphs;  // with a detector only
