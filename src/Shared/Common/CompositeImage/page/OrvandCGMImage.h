@@ -7,6 +7,7 @@
 
 #include "core/BitmapPtr.h"
 #include "page/PageOptions.h"
+#include "page/PageState.h"
 #include "platform/Export.h"
 #include "platform/Types.h"
 
@@ -20,15 +21,17 @@ struct OSDResults;
 
 namespace page {
 enum class BlockKind;
+enum class GrayKind;
 struct BlockMeasures;
 struct PictureOptions;
 struct TextOptions;
+struct WorkingMono;
 }  // namespace page
 
 // Carries one page from the host's image to its components: Initialize, Process, then read and remove the components
 // one by one. The OCR road cuts the page into text, pictures and line art; the compression roads split it into layers
 // with as few colours as each can bear. One object is used by one thread at a time.
-class ORVAND_API OrvandCGMImage {
+class ORVAND_API OrvandCGMImage : private page::PageState {
 public:
     using tagRGBQUAD = orvand::pal::tagRGBQUAD;
 
@@ -89,11 +92,15 @@ public:
 
 private:
     static constexpr uint32_t kValidTag = 4246;
-    static constexpr uint8_t kDefaultThreshold = 225;
+    // Compressed bytes.
+    static constexpr unsigned kComponentSizeLimit = 102'400;  // a larger piece is halved
+    static constexpr unsigned kBackgroundSizeLimit = 204'800;
 
     enum class Direction { Horizontal, Vertical };
-    enum class GrayKind { Foreground, WholePage, Background };
-    struct WorkingMono;
+    enum class Split { NoIslands, Done, Failed };
+    struct PreparedPage {
+        bool isSheet;  // a whole sheet of a known paper size
+    };
 
     // The component lists
 
@@ -108,25 +115,36 @@ private:
     CGMOCRBitmap* CreateVectorComponent(const CGMBitmap& source, int x1, int y1, int x2, int y2, int lineWidth,
                                         tagRGBQUAD color);
 
-    // The compression roads
+    // The choice of road, and the compression roads
 
-    void ProcessForCompression();
+    bool MakeComponents(CDetectorOSDEngine* detector);
+    bool IsTrivialPage() const;
+    bool ProcessForCompression();
     bool ProcessColor();
     bool ProcessColorImage(BitmapPtr piece);
     bool ProcessGray();
-    bool ProcessGrayImage(BitmapPtr gray, unsigned sizeLimit, GrayKind kind);
-    bool ProcessIndexedGrayImage(CGMBitmap& gray, unsigned sizeLimit, GrayKind kind);
+    bool ProcessGrayImage(BitmapPtr gray, unsigned sizeLimit, page::GrayKind kind);
+    bool ProcessIndexedGrayImage(CGMBitmap& gray, unsigned sizeLimit, page::GrayKind kind);
+    Split SplitGrayIslands(CGMBitmap& gray);
     bool ProcessMono();
     bool ProcessLossless();
 
     // Preparing the page, and its angles
 
-    void ProcessAngles();
+    // Gives the page a working layout, one reasonable resolution and clean whites. Nothing when a step fails.
+    std::optional<PreparedPage> PreparePage();
+    // The `first` call of a pass decides whether the page has colour; later ones only keep the mask fitting it.
     bool SetupOriginalColorMask(CGMBitmap& raster, bool first);
     void OptimizeBigColoredImageOriginal();
+    // Whether the page would still be too large after that many halvings.
     bool IsUnreasonableBitmapSize(uint8_t level) const;
     void ResampleReasonableDPIOriginal();
-    WorkingMono CreateWorkingMono(CGMBitmap& raster) const;
+    page::WorkingMono CreateWorkingMono(CGMBitmap& raster) const;
+    void SetFinalPage(const CGMBitmap& raster);
+    // Does its work once.
+    void ProcessAngles();
+    bool CleanPageForAngles();
+    void MeasureAngles();
 
     // The OCR road
 
@@ -135,6 +153,12 @@ private:
     // A `prepared` raster is clean and upright already, and its blocks are erased in it.
     bool ProcessOCRComponent(CGMBitmap& component, bool prepared, bool isSheet, bool deepTables,
                              CGMDarkForestText& detector);
+    bool Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet);
+    void TurnAsDetected(CGMBitmap& work, CGMBitmap& mono);
+    bool FindBestMono(CGMBitmap& work, page::WorkingMono& mono, CGMDarkForestText& detector);
+    // The percentage of shapes that the detector recognises.
+    static double DarkForestImprovalAttempt(CGMBitmap& gray, uint8_t threshold, uint8_t dilation,
+                                            CGMDarkForestText& detector);
 
     // Block classification and the builders
 
@@ -173,42 +197,17 @@ private:
 
     void MergeOCRTextComponents(CGMBlock& block);
     OCRBitmapPtr CombineTextComponents(const CGMBlock& block, const CGMExtents& region) const;
+    void FileGraphicComponents();
     void PostProcessMonoForCGM(CGMOCRBitmap& graphic) const;
+    void RegroupComponents();
+    void MergeAllText();
 
     // Declared before every raster, so that the pixel memory outlives them all.
     std::optional<CGMSessionReference> m_session;
     uint32_t m_tag = kValidTag;
 
     BitmapPtr m_page;
-    uint32_t m_finalWidth = 0;
-    uint32_t m_finalHeight = 0;
-    uint32_t m_finalDpi = 0;
-
-    // For the working mono, and for the components that go to OCR.
-    uint8_t m_monoThreshold = kDefaultThreshold;
-    uint8_t m_monoDilation = 0;
-    uint8_t m_adaptiveThreshold = kDefaultThreshold;
-    uint8_t m_adaptiveDilation = 0;
-
-    double m_wasAutoRotated = 0;
-    double m_wasDeskewed = 0;
-    bool m_anglesDone = false;
-    bool m_resampled = false;
-    int32_t m_borderDepth = 0;
-    bool m_colorPage = false;
-    BitmapPtr m_colorMask;
-
-    ENUM_CXIMAGEPLUS_TYPES m_type{};
-    ENUM_CXIMAGEPLUS_SORTORDER m_sortOrder{};
-    bool m_forOCR = false;
-    bool m_searchableText = false;
-    bool m_autoRotate = false;
-    bool m_bilevelSource = false;
-    bool m_fromVectors = false;
-    bool m_scriptText = false;
-    int32_t m_pageNumber = 0;
-    const wchar_t* m_sourcePath = nullptr;
-
+    BitmapPtr m_colorMask;  // only while a pass runs, and only on a page with colour
     std::unique_ptr<OSDResults> m_osdResults;
     std::vector<BitmapPtr> m_components;
     // Line art and tints, gathered on the OCR road and moved to m_components at its end.

@@ -1,0 +1,37 @@
+#include "page/OrvandCGMAutoRotate.h"
+
+#include "glyphs/CGMDarkForestAutoRotate.h"
+#include "shapes/CGMAutoRotate.h"
+
+void OrvandCGMAutoRotate::Process() {
+    m_angle = 0;
+    m_deskewWanted = true;
+    if (!HasInput() || !m_workingMono || !m_workingMono->HasData() || !Decide()) return;
+
+    m_output = CopyBitmap(L"OrvandCGMAutoRotate", *m_input);
+    if (!m_output || (m_angle == 180.0 && !m_allow180)) m_angle = 0;
+    if (!m_output) return;
+
+    if (m_angle != 0) {
+        for (CGMBitmap* raster : {m_output.get(), m_workingMono.get(), m_colorMask.get()})
+            if (raster) raster->FlipInPlace(-m_angle);
+    }
+    Succeed();
+}
+
+bool OrvandCGMAutoRotate::Decide() {
+    CGMDarkForestAutoRotate vote(m_workingMono.get());
+    const bool decided = Succeeds(vote);
+    m_deskewWanted = vote.IsDeskewWanted();
+    if (decided) {
+        m_angle = vote.GetAngle();
+        m_confidence = vote.GetConfidence();
+        return true;
+    }
+
+    CGMAutoRotate alignment(m_workingMono.get());
+    if (!Succeeds(alignment)) return false;
+    m_angle = alignment.GetAngle();
+    m_confidence = alignment.GetRatio();
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "page/OrvandCGMDeskew.h"
+
+#include <cmath>
+
+#include "pixels/CGMAddWhitePadding.h"
+#include "pixels/CGMDeskew.h"
+
+namespace {
+
+constexpr double kLargestSkewDegrees = 5.0;
+
+BitmapPtr Padded(CGMBitmap& raster) { return Run(CGMAddWhitePadding(&raster, raster.GetXDpi() / 10)); }
+
+}  // namespace
+
+void OrvandCGMDeskew::Process() {
+    m_angle = 0;
+    if (!HasInput() || !m_workingMono || !m_workingMono->HasData()) return;
+    CGMDeskew deskew(m_workingMono.get());
+    if (!Succeeds(deskew)) return;
+    m_angle = deskew.GetSkewAngle();
+
+    if (m_options.apply) {
+        m_output = CopyBitmap(L"OrvandCGMDeskew", *m_input);
+        if (!m_output) return;
+        if (m_angle != 0 && std::abs(m_angle) < kLargestSkewDegrees) {
+            if (!m_options.noPadding && !PadRasters()) return;
+            m_workingMono->RotateShearInPlace(0, 0, -m_angle, false, false);
+            m_output->RotateShearInPlace(0, 0, -m_angle, false, false);
+            if (m_colorMask) m_colorMask->RotateShearInPlace(0, 0, -m_angle, false, true);
+        }
+    }
+    Succeed();
+}
+
+// All of them or none, so that they keep fitting each other.
+bool OrvandCGMDeskew::PadRasters() {
+    BitmapPtr mono = Padded(*m_workingMono);
+    BitmapPtr output = Padded(*m_output);
+    BitmapPtr mask = m_colorMask ? Padded(*m_colorMask) : nullptr;
+    if (!mono || !output || (m_colorMask && !mask)) return false;
+
+    output->SetInverseComponent(m_output->IsInverseComponent());
+    m_workingMono = std::move(mono);
+    m_output = std::move(output);
+    m_colorMask = std::move(mask);
+    return true;
+}

@@ -1,0 +1,106 @@
+#include <new>
+
+#include "core/CGMBlock.h"
+#include "core/PixelView.h"
+#include "core/Units.h"
+#include "islands/CGMBuildColorIslands.h"
+#include "page/OrvandCGMImage.h"
+#include "page/Steps.h"
+#include "page/TextMerging.h"
+#include "pixels/CGMColorReductionto256.h"
+#include "pixels/CGMConvertToGray.h"
+#include "pixels/CGMGrayReduction256to16.h"
+
+namespace {
+
+// Where a component lies, in the pixels of the context's page.
+CGMExtents ExtentsOnPage(const CGMBitmap& component, const CGMBitmap& contextPage) {
+    double scale = 1;
+    if (component.IsRectangleComponent())
+        scale = Ratio(contextPage.GetXDpi(), component.GetXDpi());
+    else if (const auto* cut = dynamic_cast<const CGMOCRBitmap*>(&component))
+        scale = cut->GetScale();
+    const CGMExtents own = PlacementOf(component);
+    return {Truncate(own.left * scale), Truncate(own.top * scale), Truncate(own.right * scale),
+            Truncate(own.bottom * scale)};
+}
+
+bool HasColor(CGMBitmap& text) {
+    CGMBuildColorIslands islands(&text, true);
+    return Succeeds(islands) && islands.HasColor();
+}
+
+// Null when the text has too many colours for a palette.
+BitmapPtr InFewColors(CGMBitmap& text) {
+    CGMColorReductionto256 reduction(&text, true);
+    BitmapPtr indexed = Run(reduction);
+    return reduction.HasFewColors() || reduction.HasSixteenColors() ? std::move(indexed) : nullptr;
+}
+
+void ReduceLevels(CGMBitmap& gray, ENUM_CXIMAGEPLUS_TYPES type) {
+    CGMGrayReduction256to16 reduction(&gray);
+    if (!Succeeds(reduction)) return;
+    const uint8_t bits = type == CXIMAGEPLUS_TYPE_MONO ? 1 : type == CXIMAGEPLUS_TYPE_FAKEMONO ? 2 : 4;
+    if (bits == 4 && reduction.GetError(bits) >= 4.0) return;
+    reduction.ApplyReduction(&gray, bits, true);
+    gray.SetDistance(reduction.GetError(bits));
+}
+
+// The text at the depth that suits the colour class; null when it is best left as it is.
+BitmapPtr InSuitableDepth(CGMBitmap& text, ENUM_CXIMAGEPLUS_TYPES type, bool reduce) {
+    if (!text.IsGray() && !IsGrayClass(type) && !IsMonoClass(type) && HasColor(text))
+        return reduce ? InFewColors(text) : nullptr;
+
+    BitmapPtr gray = Run(CGMConvertToGray(&text));
+    if (!gray) return nullptr;
+    gray->SetGGG(true);
+    if (reduce) ReduceLevels(*gray, type);
+    return gray;
+}
+
+}  // namespace
+
+void OrvandCGMImage::MergeOCRTextComponents(CGMBlock& block) {
+    if (block.textComponents.empty()) return;
+    std::vector<OCRBitmapPtr> texts = std::exchange(block.textComponents, {});
+
+    std::vector<page::MergeRecord> records;
+    for (const BitmapPtr& obstacle : m_components) records.push_back({ExtentsOnPage(*obstacle, *block.page)});
+    const size_t firstText = records.size();
+    for (const OCRBitmapPtr& text : texts) {
+        records.push_back({.extents = ExtentsOnPage(*text, *block.page),
+                           .mergeable = text->GetMustOCR() && text->IsMergeable() && text->GetBlock() == &block,
+                           .textAngle = text->GetComponentTextAngle(),
+                           .textLanguage = text->GetComponentTextLanguage(),
+                           .lineBoxes = text->LineBoxes()});
+    }
+    page::MergeTextRecords(records);
+
+    texts.resize(records.size() - firstText);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        page::MergeRecord& record = records[firstText + i];
+        OCRBitmapPtr text = std::move(texts[i]);
+        if (record.absorbed) continue;
+        if (!text) text = CombineTextComponents(block, record.extents);
+
+        // Text that is to be painted into one raster keeps all its tones.
+        const BitmapPtr converted = InSuitableDepth(*text, m_type, !MergesAllText(m_sortOrder));
+        const CGMBitmap& pixels = converted ? *converted : *text;
+        OCRBitmapPtr filed = CopyOCRBitmap(L"TextComponent", pixels);
+        if (!filed) throw std::bad_alloc();
+        filed->SetDistance(pixels.GetDistance());
+        filed->SetComponentTextAngle(record.textAngle);
+        filed->SetComponentTextLanguage(record.textLanguage);
+        filed->LineBoxes() = std::move(record.lineBoxes);
+        AttachOCR(std::move(filed), true, false);
+    }
+}
+
+OCRBitmapPtr OrvandCGMImage::CombineTextComponents(const CGMBlock& block, const CGMExtents& region) const {
+    const CGMBitmap& source = *block.page;
+    const CGMExtents origin = PlacementOf(source);
+    OCRBitmapPtr combined = CutBitmap(L"CombineTextComponents", source, region.Translated(-origin.left, -origin.top));
+    if (!combined) throw std::bad_alloc();
+    MarkForOCR(*combined, true);
+    return combined;
+}

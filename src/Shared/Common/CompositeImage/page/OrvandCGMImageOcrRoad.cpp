@@ -1,0 +1,264 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "blocks/CGMCreateBlocks.h"
+#include "core/CGMBlock.h"
+#include "core/OSDResults.h"
+#include "core/Units.h"
+#include "glyphs/CGMDarkForestAutoRotate.h"
+#include "glyphs/CGMDarkForestText.h"
+#include "page/CDetectorOSDEngine.h"
+#include "page/ExchangeSort.h"
+#include "page/OrvandCGMAutoRotate.h"
+#include "page/OrvandCGMDeskew.h"
+#include "page/OrvandCGMImage.h"
+#include "page/Steps.h"
+#include "page/WorkingMono.h"
+#include "pixels/CGMConvertToGray.h"
+#include "pixels/CGMConvertToMono.h"
+#include "pixels/CGMHeavyMonoNoiseFilter.h"
+#include "pixels/CGMRemoveBoundaryNoise.h"
+#include "shapes/CGMRemoveScannerNoise.h"
+#include "tracing/CTracerScope.h"
+
+using page::WorkingMono;
+
+namespace {
+
+// Too large, and too evenly dark, for cleaning or measuring to be worth their time.
+bool IsLargeNoisyScan(const CGMBitmap& mono) {
+    if (mono.GetAreaInches() <= 2000.0) return false;
+    const double density = mono.GetDensity();
+    return density > 0.2 && density < 0.8;
+}
+
+// The block map has lost far more specks than the plain filter took from the mono: they come in clusters.
+bool IsHeavyNoise(double mapNoisePercent, double monoNoisePercent) {
+    return mapNoisePercent > 0.1 && monoNoisePercent / mapNoisePercent < 0.6667;
+}
+
+double ReadMono(CGMBitmap& mono, CGMDarkForestText& detector) {
+    detector.SetInput(&mono);
+    detector.Process();
+    detector.SetInput(nullptr);
+    return detector.GetRecognizedPercent();
+}
+
+std::vector<const CGMBitmap*> StrokesAmong(const std::vector<OCRBitmapPtr>& graphics) {
+    std::vector<const CGMBitmap*> strokes;
+    for (const OCRBitmapPtr& graphic : graphics) {
+        if (graphic->IsVectorComponent() && !graphic->IsRectangleComponent() && !graphic->IsUnderlineComponent())
+            strokes.push_back(graphic.get());
+    }
+    return strokes;
+}
+
+struct CutBlock {
+    OCRBitmapPtr block;  // both null when there is no memory for either
+    OCRBitmapPtr mono;
+};
+
+CutBlock ExtractBlock(CGMCreateBlocks& blocks, size_t index, CGMBlock& context) {
+    CutBlock cut{blocks.ExtractBlock(index), blocks.ExtractBlockMono(index)};
+    if (!cut.block || !cut.mono) return {};
+    cut.block->SetBlock(&context);
+    for (CGMBitmap* raster : {cut.block.get(), cut.mono.get()}) {
+        raster->SetComponentTextAngle(blocks.GetBlockAngle(index));
+        raster->SetComponentTextLanguage(static_cast<int>(blocks.GetBlockScripts(index)));
+    }
+    return cut;
+}
+
+struct OwnVote {
+    double angle = 0;
+    double confidence = 0;
+    bool deskewWanted = true;
+};
+
+OwnVote VoteOnOrientation(CGMBitmap& gray) {
+    const BitmapPtr mono = Run(CGMConvertToMono(&gray));
+    if (!mono) return {};
+    CGMDarkForestAutoRotate vote(mono.get());
+    if (!Succeeds(vote)) return {.deskewWanted = vote.IsDeskewWanted()};
+    return {vote.GetAngle(), vote.GetConfidence(), vote.IsDeskewWanted()};
+}
+
+}  // namespace
+
+bool OrvandCGMImage::ProcessOCR(CDetectorOSDEngine* detector) {
+    const CTracerScope scope(L"OrvandCGMImage::ProcessOCR()");
+    if (!m_page || m_page->IsTransparent()) return false;
+    const page::ReleaseOnExit maskRelease(m_colorMask);
+    const page::ReleaseOnExit graphicsRelease(m_graphicComponents);
+
+    OptimizeBigColoredImageOriginal();
+    m_resampled = IsUnreasonableBitmapSize(0);
+    if (m_resampled) ResampleReasonableDPIOriginal();
+    m_colorPage = false;
+    if (m_page->GetBpp() == 4) SetupOriginalColorMask(*m_page, true);
+    const std::optional<PreparedPage> prepared = PreparePage();
+    if (!prepared) return false;
+    ProcessOSD(detector);
+
+    const double turnedBefore = m_wasAutoRotated;
+    CGMDarkForestText textDetector;
+    if (!ProcessOCRComponent(*m_page, false, prepared->isSheet, false, textDetector)) return false;
+
+    FileGraphicComponents();
+    page::ExchangeSort(m_components,
+                       [](const BitmapPtr& a, const BitmapPtr& b) { return CompareComponents(a.get(), b.get()); });
+    if (m_components.empty()) {
+        // So far only a copy of the page has been turned.
+        if (m_wasAutoRotated != turnedBefore) m_page->FlipInPlace(m_wasAutoRotated - turnedBefore);
+        SetFinalPage(*m_page);
+        AttachWholePage();
+    }
+    return true;
+}
+
+void OrvandCGMImage::ProcessOSD(CDetectorOSDEngine* detector) {
+    m_page->SetPageOSDResults(nullptr);
+    m_osdResults.reset();
+    if (!detector || !m_page->IsOk()) return;
+
+    BitmapPtr gray = Run(CGMConvertToGray(m_page.get(), {.whiten254 = false, .darkenSaturated = true}));
+    if (gray) gray = page::AdjustContrast(*gray, true).raster;
+    if (!gray) return;
+    const OwnVote vote = VoteOnOrientation(*gray);
+    if (!page::Replace(gray, CGMRemoveBoundaryNoise(gray.get(), kWhite, true))) return;
+
+    m_osdResults.reset(detector->DetectOSD(gray.get(), m_pageNumber));
+    m_page->SetPageOSDResults(m_osdResults.get());
+    if (!m_osdResults) return;
+    m_osdResults->deskewWanted = vote.deskewWanted;
+    // On a Japanese page, our own vote backs up a detector that it agrees with.
+    if (m_osdResults->script == kScriptJapanese && Round(vote.angle) == m_osdResults->angle) {
+        m_osdResults->orientationConfidence += vote.confidence;
+        m_osdResults->orientationReliable = m_osdResults->orientationConfidence > 1e-5;
+    }
+}
+
+bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bool isSheet, bool deepTables,
+                                         CGMDarkForestText& detector) {
+    const CTracerScope scope(L"OrvandCGMImage::ProcessOCRComponent(..)");
+    WorkingMono mono = CreateWorkingMono(component);
+    if (!mono.raster) return false;
+    component.SetInverseComponent(mono.inverse);
+
+    BitmapPtr copy;
+    if (!prepared) {
+        const bool noisy = IsLargeNoisyScan(*mono.raster);
+        copy = CopyBitmap(noisy ? L"LargeNoiseOriginal" : L"FromOriginal", component);
+        if (!copy) return false;
+        m_wasDeskewed = 0;
+        if (!noisy && !(Straighten(copy, mono.raster, isSheet) && FindBestMono(*copy, mono, detector))) return false;
+        m_anglesDone = true;
+        SetFinalPage(*copy);
+    }
+    CGMBitmap& work = prepared ? component : *copy;
+
+    CGMCreateBlocks blocks(&work, mono.raster, m_colorMask,
+                           {.allowRetry = !prepared,
+                            .fromVectors = m_fromVectors,
+                            .darkForestText = &detector,
+                            .osd = m_osdResults && m_osdResults->HasScript() ? m_osdResults.get() : nullptr,
+                            .vectorComponents = StrokesAmong(m_graphicComponents)});
+    if (!Succeeds(blocks)) return false;
+    if (blocks.GetBlockCount() == 0) blocks.AddWholeAreaBlock();
+    const bool heavyNoise = IsHeavyNoise(blocks.GetNoiseShare(), mono.noisePercent) &&
+                            page::Replace(mono.raster, CGMHeavyMonoNoiseFilter(mono.raster.get()));
+
+    CGMBlock context{.page = &work,
+                     .background = mono.inverse ? CGMBlock::kBlackBackground : CGMBlock::kWhiteBackground};
+    bool allHandled = true;
+    for (size_t i = 0; i < blocks.GetBlockCount(); ++i) {
+        CutBlock cut = ExtractBlock(blocks, i, context);
+        allHandled &= cut.block && ProcessOCRBlock(component, static_cast<int>(i), std::move(cut.block),
+                                                   std::move(cut.mono), heavyNoise, deepTables, detector);
+    }
+    if (allHandled) MergeOCRTextComponents(context);
+    return allHandled;
+}
+
+// Takes the scanner's noise out of the page and its mono, and makes them upright and level.
+bool OrvandCGMImage::Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet) {
+    const BitmapPtr noise =
+        Run(CGMRemoveScannerNoise(mono, m_colorMask, {.isSheet = isSheet, .removeBlobs = m_searchableText}));
+    if (noise) {
+        mono->ApplyMask(noise.get(), nullptr);
+        work->ApplyMask(noise.get(), nullptr);
+    }
+
+    bool deskewWanted = false;
+    if (m_osdResults && m_osdResults->HasOrientation()) {
+        TurnAsDetected(*work, *mono);
+        deskewWanted = m_osdResults->deskewWanted;
+    } else {
+        OrvandCGMAutoRotate rotate(work.get(), mono, m_colorMask, m_autoRotate);
+        page::Replace(work, rotate);
+        m_wasAutoRotated -= rotate.GetAngle();
+        deskewWanted = rotate.IsDeskewWanted();
+    }
+
+    if (deskewWanted) {
+        OrvandCGMDeskew deskew(work.get(), mono, m_colorMask, {.apply = true, .noPadding = isSheet});
+        page::Replace(work, deskew);
+        if (deskew.GetAngle() != 0) m_wasDeskewed = -deskew.GetAngle();
+    }
+
+    if (!noise && m_wasDeskewed == 0) return true;
+    return page::Replace(work, CGMRemoveBoundaryNoise(work.get(), kWhite, isSheet, m_wasDeskewed));
+}
+
+void OrvandCGMImage::TurnAsDetected(CGMBitmap& work, CGMBitmap& mono) {
+    const int degrees = static_cast<int>(std::lround(m_osdResults->angle / 90.0) % 4) * 90;
+    if (degrees == 0 || (std::abs(degrees) == 180 && !m_autoRotate)) return;
+    for (CGMBitmap* raster : {&work, &mono, m_colorMask.get()})
+        if (raster) raster->FlipInPlace(-degrees);
+    m_wasAutoRotated -= degrees;
+}
+
+// Makes the mono afresh from the straightened page, in the way under which its text reads best, and leaves the detector
+// with what it read there.
+bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkForestText& detector) {
+    mono = {};
+    const page::ContrastedGray gray = page::CreateWorkingGray(work);
+    if (!gray.raster) return false;
+    const page::Binarization first{m_monoThreshold, m_monoDilation};
+    mono = page::Binarize(*gray.raster, first);
+    if (!mono.raster) return false;
+
+    page::Binarization lastRead = first;
+    const auto attempt = [&](page::Binarization binarization) {
+        lastRead = binarization;
+        return DarkForestImprovalAttempt(*gray.raster, binarization.threshold, binarization.dilation, detector);
+    };
+    const page::Binarization best = page::SearchBinarization({.binarization = first,
+                                                              .score = ReadMono(*mono.raster, detector),
+                                                              .dpi = work.GetXDpi(),
+                                                              .bilevelSource = m_bilevelSource,
+                                                              .colorPage = m_colorPage,
+                                                              .contrastStretched = gray.stretched},
+                                                             attempt);
+    m_adaptiveThreshold = best.threshold;
+    m_adaptiveDilation = best.dilation;
+
+    // A dilation helps the recogniser, but blocks are cut from the strokes as they are.
+    if (best.threshold != first.threshold) {
+        m_monoThreshold = best.threshold;
+        mono = page::Binarize(*gray.raster, best);
+        if (!mono.raster) return false;
+    }
+    if (best != lastRead) attempt(best);
+
+    detector.RemoveSpeckles(&work, mono.raster.get());
+    detector.UpdateNoTextFlag(m_colorPage);
+    return true;
+}
+
+double OrvandCGMImage::DarkForestImprovalAttempt(CGMBitmap& gray, uint8_t threshold, uint8_t dilation,
+                                                 CGMDarkForestText& detector) {
+    const WorkingMono mono = page::Binarize(gray, {threshold, dilation});
+    return mono.raster ? ReadMono(*mono.raster, detector) : 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// The search for the way of making a grey page black and white under which the glyph recogniser reads most. A score is
+// the percentage of the page's shapes that it recognises.
+namespace page {
+
+struct Binarization {
+    uint8_t threshold = 0;
+    uint8_t dilation = 0;
+
+    friend constexpr bool operator==(const Binarization&, const Binarization&) = default;
+};
+
+// What is known about the page when the search begins.
+struct FirstReading {
+    Binarization binarization;
+    double score = 0;
+    unsigned dpi = 0;
+    bool bilevelSource = false;
+    bool colorPage = false;
+    bool contrastStretched = false;
+};
+
+// Calls `score` at most five times, and not at all for a page that reads well enough as it is.
+Binarization SearchBinarization(const FirstReading& first, const std::function<double(Binarization)>& score);
+
+}  // namespace page
