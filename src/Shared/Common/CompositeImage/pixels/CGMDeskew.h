@@ -12,7 +12,7 @@ public:
     void Process() override;
     const wchar_t* GetName() const override { return L"CGMDeskew"; }
 
-    // Degrees, positive when the lines rise to the right as the page is seen. 0 when there is no skew worth removing,
+    // Degrees, positive when the lines fall to the right as the page is seen. 0 when there is no skew worth removing,
     // or none within reach.
     double GetSkewAngle() const { return m_skewAngle; }
 

@@ -22,9 +22,9 @@ protected:
     virtual void ProcessPixels();
     virtual void ProcessLines() {}
 
-    // Whitens the black pixels left of `endColumn` that have fewer than `keepFrom` black neighbours, and blackens the
-    // white pixels that have at least `fillFrom`.
-    void RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int endColumn);
+    // Whitens the black pixels that have fewer than `keepFrom` black neighbours and blackens the white ones that have
+    // at least `fillFrom`, in the first `columns` columns. The other columns are copied.
+    void RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int columns);
 
 private:
     uint32_t m_removedCount = 0;

@@ -1,0 +1,34 @@
+#include "pixels/CGMMonoNoiseFilter.h"
+
+#include <algorithm>
+#include <vector>
+
+void CGMMonoNoiseFilter::Process() {
+    if (!Prepare(L"MonoNoiseFilter")) return;
+    m_removedCount = 0;
+    ProcessPixels();
+    ProcessLines();
+    Succeed();
+}
+
+void CGMMonoNoiseFilter::ProcessPixels() { RemoveAndFill(1, 8, GetWidth()); }
+
+void CGMMonoNoiseFilter::RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int columns) {
+    constexpr uint8_t kRemove = kMonoWhite - kMonoBlack;
+    constexpr uint8_t kFill = static_cast<uint8_t>(kMonoBlack - kMonoWhite);
+
+    const PixelView<const uint8_t> in = ReadCopy();
+    const PixelView<uint8_t> out = ViewOf(*m_output);
+    // What is to be added to each pixel of a row.
+    std::vector<uint8_t> changes(out.Width());
+    for (int y = 0; y < out.Height(); ++y) {
+        FilterRow(y, std::span(changes).first(columns), [=](Neighborhood pixel) {
+            const uint8_t neighbors = pixel.CountBlackNeighbors();
+            const bool remove = (pixel.Value() == kMonoBlack) & (neighbors < keepFrom);
+            const bool fill = (pixel.Value() == kMonoWhite) & (neighbors >= fillFrom);
+            return static_cast<uint8_t>(remove * kRemove + fill * kFill);
+        });
+        m_removedCount += static_cast<uint32_t>(CountBytes(changes, kRemove));
+        std::transform(changes.begin(), changes.end(), in.Row(y).begin(), out.Row(y).begin(), std::plus<uint8_t>());
+    }
+}

@@ -1,0 +1,57 @@
+#include "pixels/CGMSmoothWhites.h"
+
+#include "pixels/PixelLoops.h"
+
+using namespace pixels;
+
+namespace {
+
+struct Limits {
+    uint8_t blackUpTo;
+    uint8_t whiteFrom;
+
+    bool IsWhite(uint32_t color) const {
+        return (Channel(color, 0) >= whiteFrom) & (Channel(color, 1) >= whiteFrom) & (Channel(color, 2) >= whiteFrom);
+    }
+    bool IsBlack(uint32_t color) const {
+        return (Channel(color, 0) <= blackUpTo) & (Channel(color, 1) <= blackUpTo) & (Channel(color, 2) <= blackUpTo);
+    }
+
+    static int32_t Channel(uint32_t color, int channel) { return static_cast<int32_t>(color >> 8 * channel & 0xFF); }
+};
+
+void SmoothIndexed(const CGMBitmap& input, PixelView<uint8_t> out, Limits limits) {
+    bool noWhite = false;
+    bool noBlack = false;
+    const uint8_t white = input.GetWhiteIndex(noWhite);
+    const uint8_t black = input.GetBlackIndex(noBlack);
+    const PaletteTable palette = PaletteTableOf(input);
+    MapBytes(ViewOf(input), out, [&](uint8_t index) {
+        if (!noWhite && limits.IsWhite(Packed(palette[index]))) return white;
+        return !noBlack && limits.IsBlack(Packed(palette[index])) ? black : index;
+    });
+}
+
+}  // namespace
+
+void CGMSmoothWhites::Process() {
+    if (!HasInput()) return;
+    m_output = NewBitmapLike(L"SmoothWhite", *m_input, m_input->GetBpp(), NewPixels::Unset);
+    if (!m_output) return;
+
+    const Limits limits{m_threshold, static_cast<uint8_t>(kGrayWhite - m_threshold)};
+    if (m_input->GetBpp() == 4) {
+        TransformPixels(ColorViewOf(*m_input), ColorViewOf(*m_output), [limits](tagRGBQUAD pixel) {
+            const uint32_t color = Packed(pixel);
+            const uint32_t unlessWhite = limits.IsBlack(color) ? Packed(kBlack) : color;
+            return Unpacked(limits.IsWhite(color) ? kPackedWhite : unlessWhite);
+        });
+    } else if (m_input->IsIndexed()) {
+        SmoothIndexed(*m_input, ViewOf(*m_output), limits);
+    } else {
+        TransformPixels(ViewOf(*m_input), ViewOf(*m_output), [limits](uint8_t level) {
+            return level >= limits.whiteFrom ? kGrayWhite : level <= limits.blackUpTo ? kGrayBlack : level;
+        });
+    }
+    Succeed();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/Color.h"
+
+namespace pixels {
+
+// Finds the palette entry nearest to a colour, the first of equals, without trying them all. Colour space is cut into
+// small cubes; the first time that a cube is asked about, it lists the few entries that can be nearest to any colour in
+// it.
+class NearestColor {
+public:
+    struct Match {
+        uint8_t index = 0;
+        int32_t squaredDistance = 0;
+    };
+
+    // The palette has at most 256 entries. Where it offers none, every answer is index 0.
+    explicit NearestColor(std::span<const tagRGBQUAD> palette, std::optional<uint8_t> excluded = {});
+
+    Match Find(tagRGBQUAD color);
+
+private:
+    struct Entry {
+        tagRGBQUAD color;
+        uint8_t index;
+    };
+
+    // A range of m_candidates; empty until the cube has been listed.
+    struct Cube {
+        uint32_t begin : 23;
+        uint32_t count : 9;
+    };
+
+    Cube ListCandidates(tagRGBQUAD color);
+
+    std::vector<Entry> m_entries;
+    std::vector<Entry> m_candidates;
+    std::vector<Cube> m_cubes;
+};
+
+}  // namespace pixels
