@@ -32,13 +32,13 @@ constexpr ScriptCharacters kScriptCharacters[] = {
     {kScriptJapanese | kScriptsChinese, u"\u4EBA\u7528\u8981"},
 };
 
+}  // namespace
+
 uint32_t ScriptsOf(char16_t character) {
     for (const ScriptCharacters& row : kScriptCharacters)
         if (row.characters.find(character) != std::u16string_view::npos) return row.scripts;
     return 0;
 }
-
-}  // namespace
 
 void ScriptCensus::Add(char16_t character) {
     ++m_glyphs;

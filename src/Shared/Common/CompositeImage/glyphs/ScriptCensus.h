@@ -8,6 +8,9 @@ struct OSDResults;
 
 namespace glyphs {
 
+// The ScriptBits that a character speaks for; 0 for most.
+uint32_t ScriptsOf(char16_t character);
+
 // Counts the characters of a page's upright glyphs by script, and tells from the counts which scripts the page uses.
 // A few accidental matches on a Latin page set no bit.
 class ScriptCensus {
