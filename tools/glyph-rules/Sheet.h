@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "Random.h"
+#include "core/BitmapPtr.h"
+#include "core/PixelView.h"
+
+namespace rules {
+
+// Printed paper at the resolution at which it will be scanned: 0 is paper and 1 is ink. Row 0 is the bottom line.
+class Sheet {
+public:
+    Sheet(int width, int height, unsigned dpi)
+        : m_width(width), m_height(height), m_dpi(dpi), m_ink(static_cast<size_t>(width) * height) {}
+
+    PixelView<float> Ink() { return {m_ink.data(), m_width, m_height}; }
+    unsigned Dpi() const { return m_dpi; }
+
+    // A Gaussian blur; the deviation is in pixels.
+    void Blur(double deviation);
+
+private:
+    int m_width;
+    int m_height;
+    unsigned m_dpi;
+    std::vector<float> m_ink;
+};
+
+// What paper and scanner do to a sheet. The defaults do nothing.
+struct Scanner {
+    double grain = 0;  // uneven ink, which the blur turns into ragged edges
+    double blurPx = 0;
+    double noise = 0;        // of the sensor
+    double threshold = 0.5;  // lower is heavier
+
+    BitmapPtr Scan(Sheet sheet, Random& random) const;
+};
+
+}  // namespace rules
