@@ -1,0 +1,139 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "islands/CGMBuildColorIslands.h"
+#include "islands/CGMBuildGrayIslands.h"
+#include "islands/IslandMap.h"
+#include "support/LogCapture.h"
+#include "support/TestRasters.h"
+
+using namespace islands;
+using namespace support;
+
+namespace {
+
+constexpr tagRGBQUAD kVivid = Rgb(255, 0, 0);
+constexpr tagRGBQUAD kPlain = Rgb(180, 60, 60);
+constexpr tagRGBQUAD kFaint = Rgb(138, 118, 118);
+
+void Paint(CGMBitmap& page, int x, int y, int width, int height, tagRGBQUAD color) {
+    ColorViewOf(page).Crop(CGMExtents::FromSize(x, y, width, height)).Fill(color);
+}
+
+BitmapPtr MapOf(const BitmapPtr& page, bool grow = false) { return Run(CGMBuildColorIslands(page.get(), grow)); }
+BitmapPtr GrayMapOf(const BitmapPtr& page) { return Run(CGMBuildGrayIslands(page.get())); }
+
+}  // namespace
+
+TEST(ColorIslands, ClassifiesPixels) {
+    const std::pair<tagRGBQUAD, uint8_t> cases[] = {
+        {GrayColor(224), kBackground},     {Rgb(224, 224, 223), kDark},   {Rgb(135, 120, 120), kDark},
+        {Rgb(136, 120, 120), kIsland},     {Rgb(40, 20, 20), kDark},      {Rgb(40, 2, 2), kIsland},
+        {Rgb(240, 235, 220), kBackground}, {Rgb(255, 255, 200), kIsland},
+    };
+    for (const auto& [color, expected] : cases)
+        EXPECT_EQ(ViewOf(*MapOf(ColorBitmap(8, 8, color)))(4, 4), expected) << +color.red << " " << +color.blue;
+}
+
+TEST(ColorIslands, RemovesExactlyTheIslandsBelowTheLimit) {
+    for (const auto& [dpi, limit] : {std::pair{149u, 10}, {150u, 16}, {299u, 16}, {300u, 34}}) {
+        // Diagonals, which have the most neighbours for their size.
+        const BitmapPtr page = ColorBitmap(50, 40, kWhite, dpi);
+        for (int i = 0; i < limit; ++i) Paint(*page, i, i, 1, 1, kVivid);
+        for (int i = 0; i < limit - 1; ++i) Paint(*page, i + 5, i, 1, 1, kVivid);
+        const BitmapPtr map = MapOf(page);
+        EXPECT_EQ(CountPixels(ViewOf(*map), kIsland), limit);
+        EXPECT_EQ(ViewOf(*map)(6, 1), kBackground);
+    }
+}
+
+TEST(ColorIslands, WeighsColorAgainstInk) {
+    const struct {
+        tagRGBQUAD color;
+        int inkPixels;
+        bool hasColor;
+    } cases[] = {
+        {kPlain, 2500, true}, {kPlain, 2501, false}, {kVivid, 9999, true}, {kVivid, 10000, false}, {kFaint, 0, false}};
+    for (const auto& c : cases) {
+        const BitmapPtr page = ColorBitmap(100, 110, kWhite, 100);
+        std::ranges::fill(ColorViewOf(*page).Pixels().first(c.inkPixels), kBlack);
+        Paint(*page, 0, 105, 10, 1, c.color);
+        CGMBuildColorIslands step(page.get());
+        ASSERT_TRUE(Succeeds(step));
+        EXPECT_EQ(step.HasColor(), c.hasColor) << c.inkPixels;
+        EXPECT_EQ(CountPixels(ViewOf(*step.GetOutput()), kIsland), 10);
+    }
+}
+
+TEST(ColorIslands, SuggestsAThresholdAboveLightInk) {
+    const struct {
+        int fullestBin, otherBin, threshold;
+    } cases[] = {{20, 10, 168}, {21, 18, 144}, {24, 19, 200}, {24, 3, 200},
+                 {26, 19, 216}, {27, 19, 144}, {10, 20, 144}, {31, 0, 144}};
+    for (const auto& c : cases) {
+        const BitmapPtr page = ColorBitmap(3, 1, GrayColor(c.fullestBin * 8));
+        Paint(*page, 0, 0, 1, 1, GrayColor(c.otherBin * 8));
+        CGMBuildColorIslands step(page.get());
+        ASSERT_TRUE(Succeeds(step));
+        EXPECT_EQ(step.GetThreshold(), c.threshold) << c.fullestBin << " " << c.otherBin;
+    }
+}
+
+TEST(ColorIslands, TakeInTouchingInkAndGrowInsideTheFrame) {
+    const BitmapPtr page = ColorBitmap(10, 4, kWhite, 100);
+    Paint(*page, 0, 0, 5, 2, kVivid);
+    Paint(*page, 5, 2, 2, 1, kBlack);
+    Paint(*page, 8, 1, 1, 1, kBlack);
+    EXPECT_EQ(MonoRows(*MapOf(page)), (TextRows{"............", ".22222......", ".22222...#..", "......22....",
+                                                "............", "............"}));
+    EXPECT_EQ(MonoRows(*MapOf(page, true)), (TextRows{"............", ".222222.....", ".22222222#..", ".22222222...",
+                                                      ".....2222...", "............"}));
+}
+
+TEST(ColorIslands, ANearlyFullPageBecomesOnePicture) {
+    LogCapture log;
+    const BitmapPtr page = ColorBitmap(300, 300, kPlain);
+    Paint(*page, 10, 10, 10, 10, kWhite);
+    const BitmapPtr map = MapOf(page);
+    EXPECT_EQ(CountPixels(ViewOf(*map), kIsland), 300 * 300);
+    EXPECT_TRUE(map->UseDCTCompression());
+    EXPECT_EQ(map->GetDCTQuality(), 80);
+    EXPECT_THAT(log.Text(), testing::HasSubstr("All Color: 1, 89900, 89900, 89900, 98.57"));
+
+    Paint(*page, 10, 10, 20, 10, kWhite);
+    EXPECT_FALSE(MapOf(page)->UseDCTCompression());
+}
+
+TEST(ColorIslands, ADenseSpatterBecomesOnePicture) {
+    for (const auto& [rows, isPicture] : {std::pair{20, false}, {21, true}}) {
+        const BitmapPtr page = ColorBitmap(25 * 8, rows * 8);
+        for (int i = 0; i < 25 * rows; ++i) Paint(*page, i % 25 * 8, i / 25 * 8, 7, 7, kPlain);
+        EXPECT_EQ(MapOf(page)->UseDCTCompression(), isPicture);
+    }
+}
+
+TEST(GrayIslands, DropTheSoftEdgesOfInkAndKeepGrayAreas) {
+    const BitmapPtr page = GrayFromRows({{255, 99, 99, 0, 99, 255, 255, 255, 0, 0, 99, 99, 99, 255, 255}});
+    const BitmapPtr map = GrayMapOf(page);
+    EXPECT_EQ(MonoRows(*map)[1], "..####...#22222..");
+    EXPECT_EQ(MonoRows(*map)[0], std::string(17, '.'));
+}
+
+TEST(GrayIslands, FindBlackAndWhiteThroughThePalette) {
+    const BitmapPtr page = MonoFromRows({"2#.##3##"});
+    const tagRGBQUAD palette[] = {kWhite, kBlack, GrayColor(90), GrayColor(91)};
+    const BitmapPtr indexed = NewBitmap(L"Indexed", 8, 1, 300, 300, 1, NewPixels::Zero);
+    indexed->SetPalette(palette, 4);
+    ViewOf(*indexed).CopyFrom(ViewOf(*page));
+    EXPECT_EQ(MonoRows(*GrayMapOf(indexed))[1], ".222.222..");
+}
+
+TEST(IslandMaps, TinyRastersWorkAndOtherDepthsAreRefused) {
+    for (const int side : {1, 2}) {
+        EXPECT_EQ(MapOf(ColorBitmap(side, 1, kVivid, 1), true)->GetWidth(), side + 2u);
+        EXPECT_EQ(GrayMapOf(GrayBitmap(1, side, 128, 1))->GetHeight(), side + 2u);
+    }
+    EXPECT_FALSE(MapOf(GrayBitmap(4, 4)));
+    EXPECT_FALSE(GrayMapOf(ColorBitmap(4, 4)));
+    EXPECT_FALSE(MapOf(nullptr));
+}
