@@ -22,6 +22,8 @@ if(ORVAND_SANITIZERS)
     add_compile_options(-fsanitize=${ORVAND_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${ORVAND_SANITIZERS})
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    # Instrumented code makes GCC see uninitialised values inside the standard library.
+    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endif()
 
 find_package(Threads REQUIRED)
