@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "core/OSDResults.h"
+#include "glyphs/ScriptCensus.h"
+#include "glyphs/TextVerdicts.h"
+
+namespace {
+
+uint32_t ScriptsOf(std::u16string_view named, int unnamed, const OSDResults* osd = nullptr) {
+    glyphs::ScriptCensus census;
+    for (const char16_t character : named) census.Add(character);
+    for (int i = 0; i < unnamed; ++i) census.Add(0);
+    return census.Scripts(osd);
+}
+
+TEST(ScriptCensus, SetsABitOnlyForEnoughGlyphsOfTheScript) {
+    const std::u16string alef(16, u'\u05D0');
+    const struct {
+        std::u16string named;
+        int unnamed;
+        uint32_t scripts;
+    } cases[] = {
+        {u"", 0, 0},
+        {u"0123", 0, 0},
+        {u"βδ", 18, 0},
+        {u"βδ", 17, kScriptGreek},
+        {u"ππππ", 0, 0},
+        {alef, 517, kScriptHebrew},
+        {alef, 518, 0},
+        {alef.substr(1), 200, 0},
+        {u"0123456789012구그", 47, kScriptKorean},
+        {u"012345678901구그", 47, 0},
+        {u"\u0648\u0648", 97, kScriptArabic},
+        {u"\u0648\u0648", 98, 0},
+        {u"\u0648\u0648β", 50, 0},
+        {u"\u0648", 11, kScriptArabic},
+        {u"\u0648", 12, 0},
+        {u"のの人", 0, kScriptJapanese},
+        {u"の人", 0, kScriptJapanese | kScriptSimplifiedChinese | kScriptTraditionalChinese},
+        {u"β구", 0, kScriptGreek | kScriptKorean},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScriptsOf(c.named, c.unnamed), c.scripts) << "case " << &c - cases;
+}
+
+TEST(ScriptCensus, ChoosesOneKindOfChineseWhenThePlugInSawChinese) {
+    OSDResults osd{.script = kScriptTraditionalChinese, .scriptConfidence = 1, .valid = true};
+    EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptSimplifiedChinese);
+    EXPECT_EQ(ScriptsOf(u"日月", 0, &osd), kScriptTraditionalChinese);
+    osd.script = kScriptJapanese;
+    EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptSimplifiedChinese | kScriptTraditionalChinese);
+}
+
+TEST(ScriptCensus, NamesTheLanguages) {
+    EXPECT_EQ(glyphs::LanguageCodesOf(kScriptKorean), L"ko");
+    EXPECT_EQ(glyphs::LanguageCodesOf(kScriptsAll), L"ja,ko,zh,zt,el,he,ar");
+}
+
+TEST(TextVerdicts, APageHoldsNoTextWhenItsGlyphsAreRare) {
+    EXPECT_FALSE(glyphs::HoldsNoText({}, true));
+    EXPECT_TRUE(glyphs::HoldsNoText({.glyphs = 11, .shapes = 1200}, false));
+    EXPECT_FALSE(glyphs::HoldsNoText({.glyphs = 11, .shapes = 1100}, true));
+    EXPECT_FALSE(glyphs::HoldsNoText({.glyphs = 8, .shapes = 1001}, false));
+    EXPECT_TRUE(glyphs::HoldsNoText({.glyphs = 8, .shapes = 1001}, true));
+    EXPECT_FALSE(glyphs::HoldsNoText({.glyphs = 0, .shapes = 1000}, true));
+}
+
+TEST(TextVerdicts, APageIsSpeckledWhenRealTextDrownsInSpecks) {
+    const struct {
+        glyphs::PageTotals page;
+        int64_t specks;
+        bool speckled;
+    } cases[] = {
+        {{200, 20000, 5000, 20, 8}, 5000, true},  {{200, 20000, 5000, 20, 8}, 4999, false},
+        {{300, 20000, 5000, 20, 8}, 5000, false}, {{50, 20000, 5000, 20, 8}, 5000, false},
+        {{200, 20000, 5000, 10, 8}, 5000, false}, {{200, 20000, 5000, 20, 5.8}, 5000, false},
+        {{600, 1900, 901, 100, 8}, 99, true},     {{600, 1900, 901, 100, 8}, 98, false},
+        {{600, 1900, 900, 100, 8}, 500, false},   {{600, 2000, 2000, 100, 8}, 0, false},
+        {{900, 1900, 1100, 100, 8}, 0, false},    {{500, 1000, 2000, 100, 8}, 0, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSpeckled(c.page, c.specks), c.speckled) << "case " << &c - cases;
+}
+
+}  // namespace

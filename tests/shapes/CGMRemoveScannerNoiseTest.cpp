@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "islands/IslandMap.h"
+#include "shapes/CGMRemoveScannerNoise.h"
+#include "shapes/ScannerNoiseRules.h"
+#include "support/TestRasters.h"
+
+namespace {
+
+CGMExtents BoxAt(int x, int y, int width, int height) { return CGMExtents::FromSize(x, y, width, height); }
+
+TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
+    // Letter size at 150 dpi: an edge is touched within 18 pixels.
+    const BitmapPtr page = support::MonoBitmap(1275, 1650, kMonoWhite, 150);
+    const struct {
+        const char* what;
+        CGMExtents box;
+        double fill;
+        bool noise;
+        CGMRemoveScannerNoise::Options options{};
+    } cases[] = {
+        {"shadow along an edge", BoxAt(0, 0, 30, 1650), 1, true},
+        {"hairline frame of the lid", BoxAt(0, 0, 1275, 1650), 0.005, true},
+        {"heavy frame", BoxAt(0, 0, 1275, 1650), 0.02, false},
+        {"thin shadow from a corner", BoxAt(0, 0, 20, 340), 1, true},
+        {"stouter shape from a corner", BoxAt(0, 0, 24, 290), 1, false},
+        {"solid panel in a corner", BoxAt(0, 0, 300, 300), 1, false},
+        {"torn corner", BoxAt(0, 0, 300, 300), 0.5, true},
+        {"rule across the page", BoxAt(0, 100, 1275, 10), 1, false},
+        {"rule across the page near its foot", BoxAt(0, 30, 1275, 10), 1, true},
+        {"rule down the page", BoxAt(100, 0, 10, 1650), 1, false},
+        {"band from one edge", BoxAt(0, 400, 1200, 90), 0.5, false},
+        {"band from one edge near the foot", BoxAt(0, 100, 1200, 90), 0.5, true},
+        {"table from one edge", BoxAt(0, 100, 1000, 200), 0.15, false},
+        {"blob", BoxAt(400, 400, 300, 100), 0.9, false},
+        {"blob, when asked for", BoxAt(400, 400, 300, 100), 0.9, true, {.removeBlobs = true}},
+        {"staple", BoxAt(20, 700, 12, 120), 1, false},
+        {"staple on a sheet", BoxAt(20, 700, 12, 120), 1, true, {.isSheet = true}},
+        {"word in the footer", BoxAt(500, 20, 75, 10), 0.7, false, {.isSheet = true}},
+        {"speck in the footer", BoxAt(500, 20, 8, 2), 1, true, {.isSheet = true}},
+    };
+    for (const auto& c : cases) {
+        const auto ink = static_cast<int64_t>(c.fill * static_cast<double>(c.box.Area()));
+        const shapes::EdgeMeasures measures = shapes::MeasureAgainstEdges(c.box, ink, *page, c.options.isSheet);
+        EXPECT_EQ(shapes::IsScannerNoise(measures, c.options.removeBlobs), c.noise) << c.what;
+    }
+}
+
+class ScannerNoise : public testing::Test {
+protected:
+    BitmapPtr Mask() { return ::Run(CGMRemoveScannerNoise(m_page, m_colorMask, {})); }
+
+    BitmapPtr m_page = support::MonoBitmap(1200, 1800);
+    BitmapPtr m_colorMask;
+};
+
+TEST_F(ScannerNoise, MasksAShadowAndCompletesTheBorderLinesButSparesContent) {
+    FillBytes(*m_page, BoxAt(400, 400, 200, 200), kMonoBlack);
+    EXPECT_FALSE(Mask());
+
+    FillBytes(*m_page, BoxAt(0, 0, 40, 1800), kMonoBlack);
+    const BitmapPtr mask = Mask();
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->GetXDpi(), 150u);
+
+    const BitmapPtr expected = support::MonoBitmap(600, 900);
+    for (const CGMExtents& noise : {BoxAt(0, 0, 22, 900), BoxAt(0, 0, 600, 1), BoxAt(0, 899, 600, 1)})
+        FillBytes(*expected, noise, kMonoBlack);
+    EXPECT_TRUE(support::SamePixels(*mask, *expected));
+}
+
+TEST_F(ScannerNoise, LeavesOneHugeShapeButNotTwo) {
+    FillBytes(*m_page, BoxAt(0, 0, 240, 1800), kMonoBlack);
+    EXPECT_FALSE(Mask());
+    FillBytes(*m_page, BoxAt(960, 0, 240, 1800), kMonoBlack);
+    EXPECT_TRUE(Mask());
+}
+
+TEST_F(ScannerNoise, SparesWhatAColorMaskOfAFittingSizeMarks) {
+    FillBytes(*m_page, BoxAt(0, 0, 40, 1800), kMonoBlack);
+    const auto sparedWith = [&](int width, int height, unsigned dpi) {
+        m_colorMask = support::MonoBitmap(width, height, kMonoWhite, dpi);
+        ViewOf (*m_colorMask)(4, 101) = islands::kIsland;
+        const BitmapPtr mask = Mask();
+        return BoundingBox(ViewOf(*mask).Crop(BoxAt(0, 0, 20, 900)), [](uint8_t value) { return value == kMonoWhite; });
+    };
+    EXPECT_EQ(sparedWith(602, 902, 150), BoxAt(3, 100, 1, 1));
+    EXPECT_EQ(sparedWith(302, 452, 75), BoxAt(6, 200, 2, 2));
+    EXPECT_FALSE(sparedWith(300, 450, 75).valid);
+}
+
+}  // namespace
