@@ -4,6 +4,7 @@
 
 #include "core/PixelView.h"
 #include "core/Units.h"
+#include "islands/IslandMap.h"
 
 namespace blocks {
 
@@ -15,7 +16,7 @@ ColorArea::ColorArea(const CGMBitmap& colorMask, const CGMExtents& block, unsign
 
 bool ColorArea::IsMostlyColored() const {
     if (m_area.IsEmpty()) return false;
-    const int64_t plain = m_area.Area() - CountPixels(ViewOf(m_mask).Crop(m_area), kColorMaskColored);
+    const int64_t plain = m_area.Area() - CountPixels(ViewOf(m_mask).Crop(m_area), islands::kIsland);
     return plain < Truncate(0.2 * m_area.Width() * m_area.Height());
 }
 
@@ -33,7 +34,7 @@ void ColorArea::InkInto(CGMBitmap& target) const {
         for (int32_t x = area.left; x <= area.right; ++x) {
             const int32_t targetX = Truncate(x / scale);
             if (targetX >= pixels.Width()) break;
-            if (mask(x, y) == kColorMaskColored)
+            if (mask(x, y) == islands::kIsland)
                 pixels.Crop(CGMExtents::FromSize(targetX, targetY, cellSize, cellSize)).Fill(kMonoBlack);
         }
     }

@@ -11,9 +11,6 @@ inline constexpr uint8_t kMonoBlack = 0;
 inline constexpr uint8_t kMonoWhite = 1;
 inline constexpr uint8_t kMonoTransparent = 2;
 
-// The value of a page's colour mask where the page has coloured content.
-inline constexpr uint8_t kColorMaskColored = 2;
-
 inline constexpr uint8_t kGrayBlack = 0;
 inline constexpr uint8_t kGrayWhite = 255;
 // The pipeline keeps this level, and the colour made of it, for marking transparent pixels.

@@ -5,6 +5,7 @@
 
 #include "core/PixelView.h"
 #include "core/Units.h"
+#include "islands/IslandMap.h"
 #include "pixels/CGMShrinkIndexed.h"
 #include "shapes/CGMExtractShapeExtents.h"
 #include "shapes/ScannerNoiseRules.h"
@@ -81,7 +82,7 @@ void SpareColor(CGMBitmap& mask, const CGMBitmap& colorMask) {
             const uint8_t* colorRow = colors.Row(y >> shift).data();
             uint8_t* noiseRow = noise.Row(y).data();
             for (int x = 0; x < colors.Width() << shift; ++x)
-                if (colorRow[x >> shift] == kColorMaskColored) noiseRow[x] = kMonoWhite;
+                if (colorRow[x >> shift] == islands::kIsland) noiseRow[x] = kMonoWhite;
         }
     }
 }
