@@ -6,6 +6,7 @@
 
 #include "pictrix/Codecs.h"
 #include "pictrix/CxImage.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ using File = std::unique_ptr<std::FILE, CloseFile>;
 constexpr char kUnknownFormat[] = "The format is neither PNG nor JPEG";
 
 // File names are UTF-8 whatever the host's locale.
-std::string FileName(const wchar_t* path) {
-    const std::wstring_view wide = path ? path : L"";
-    return std::filesystem::path(std::u32string(wide.begin(), wide.end())).string();
-}
+std::string FileName(const wchar_t* path) { return orvand::pal::ToUtf8(path ? path : L""); }
 
 File Open(const std::string& name, const char* mode) {
     File file(std::fopen(name.c_str(), mode));
