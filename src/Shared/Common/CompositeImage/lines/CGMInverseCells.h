@@ -21,6 +21,7 @@ public:
     void ClearCells(CGMBitmap* mask) const;
 
 private:
+    int ToPixels(double points) const;
     void InvertCell(int firstRow, int lastRow);
 
     double m_pointsPerPixel = 0;

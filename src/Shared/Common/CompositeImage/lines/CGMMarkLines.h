@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "core/CGMProcess.h"
+#include "lines/LineJoining.h"
+#include "lines/LineMask.h"
 #include "lines/OrthoTable.h"
+#include "lines/RunTracing.h"
 
 class CGMDarkForestText;
 
@@ -51,18 +54,29 @@ public:
     const std::vector<OrthoTable>& GetTables() const { return m_tables; }
     const std::vector<OrthoTable>& GetBoxes() const { return m_boxes; }
     // These three are in points from the input's corner.
-    const std::vector<OrthoLine>& GetVerticalRules() const { return m_verticalRules; }
-    const std::vector<OrthoLine>& GetHorizontalRules() const { return m_horizontalRules; }
+    const std::vector<OrthoLine>& GetVerticalRules() const { return m_rules.vertical; }
+    const std::vector<OrthoLine>& GetHorizontalRules() const { return m_rules.horizontal; }
     const std::vector<OrthoLine>& GetUnderlines() const { return m_underlines; }
     // Of the underlines and boxes, in points.
     double GetHalfLineThickness() const { return m_halfLineThickness; }
 
 private:
+    bool TraceLines(int runsPerInch, double textHeightShare);
+    bool GiveUpIfHopeless(bool narrow);
+    bool JoinLines(const lines::JoinLimits& horizontal, const lines::JoinLimits& vertical);
+    void BridgeLineGaps();
+    void FindUnderlines();
+    bool MatchesRecognisedGlyph(const CGMExtents& box) const;
+    double Paint(const MaskContent& content, lines::LineMask& painter);
+    const CGMBitmap& Source() const { return m_options.sourceBitmap ? *m_options.sourceBitmap : *m_input; }
+
     Options m_options;
-    std::vector<OrthoLine> m_verticalRules;
-    std::vector<OrthoLine> m_horizontalRules;
+    lines::WorkGeometry m_geometry;
+    lines::Tracing m_tracing;
+    lines::LineLists m_rules;
     std::vector<OrthoLine> m_underlines;
     std::vector<OrthoTable> m_tables;
     std::vector<OrthoTable> m_boxes;
     double m_halfLineThickness = 0;
+    int32_t m_releasedColumns = 0;
 };
