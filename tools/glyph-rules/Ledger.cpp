@@ -10,12 +10,13 @@ constexpr float kWrongVoteCost = 5;
 // Glyphs that seem to read after a quarter turn can turn a small block.
 constexpr float kSidewaysCost = 0.6f;
 // The threshold search should prefer whole letters to broken ones.
-constexpr float kFragmentCost = 0.3f;
+constexpr float kFragmentCost = 2.5f;
 constexpr float kMergedWorth = 0.3f;
-constexpr float kClutterCost = 14;
+constexpr float kPieceNameWorth = 0.1f;
+constexpr float kClutterCost = 30;
 // Naming a glyph with a character of another script. Among the scripts that share ideographs it can't be avoided.
-constexpr float kForeignNameCost = 12;
-constexpr float kKindredNameCost = 0.7f;
+constexpr float kForeignNameCost = 40;
+constexpr float kKindredNameCost = 1.5f;
 
 }  // namespace
 
@@ -65,10 +66,12 @@ float Ledger::Worth(int holes, uint32_t index, const Role& role) const {
 float Ledger::NamingWorth(const Entry& entry, const PageAccount& page, const Role& role, float readingWorth) {
     const uint32_t scripts = role.scripts;
     const bool atHome = scripts == 0 || (scripts & page.script) != 0;
-    if (entry.character == role.character)
-        return std::max(readingWorth, 0.0f) + (atHome && !entry.rules.name ? page.price.name : 0);
+    const float namePrice = atHome && !entry.rules.name ? page.price.name : 0;
+    if (entry.character == role.character) return std::max(readingWorth, 0.0f) + namePrice;
     // A piece of an ideograph or a syllable is often the very shape of another.
-    if (atHome) return entry.character == 0 && (scripts & kScriptsCjk) ? 0 : -page.price.read;
+    if (atHome)
+        return entry.character == 0 && (scripts & kScriptsCjk) ? kPieceNameWorth * namePrice
+                                                               : -page.price.read - 0.3f * page.price.name;
     return -page.weight *
            ((scripts & kScriptsCjk) && (page.script & kScriptsCjk) ? kKindredNameCost : kForeignNameCost);
 }
@@ -105,7 +108,7 @@ void Ledger::Reprice(size_t page) {
     };
     account.price = {.read = 0.7f * slope(account.served.read, 0.3),
                      .vote = 0.5f * slope(account.served.vote, 0.08),
-                     .name = account.script ? 0.3f * slope(account.served.name, 0.015) : 0.3f * account.weight};
+                     .name = account.script ? 0.6f * slope(account.served.name, 0.01) : account.weight};
 }
 
 }  // namespace rules

@@ -13,7 +13,7 @@
 namespace rules {
 namespace {
 
-constexpr int kPagesPerImportance = 260;
+constexpr int kPagesPerImportance = 400;
 constexpr size_t kCharactersPerPage = 170;
 constexpr std::array<unsigned, 10> kResolutions{100, 150, 150, 200, 200, 200, 300, 300, 300, 400};
 
@@ -23,9 +23,9 @@ struct ClutterShare {
     int pages;
 };
 constexpr std::array<ClutterShare, 6> kClutterShares{{{Clutter::Halftone, 1, 150},
-                                                      {Clutter::Photograph, 1.5, 400},
+                                                      {Clutter::Photograph, 1.5, 600},
                                                       {Clutter::Dither, 0.3, 40},
-                                                      {Clutter::Noise, 1, 100},
+                                                      {Clutter::Noise, 1.5, 250},
                                                       {Clutter::Strokes, 0.25, 150},
                                                       {Clutter::CheckBoxes, 0.05, 30}}};
 
@@ -105,7 +105,14 @@ Setting RandomSetting(const Corpus& corpus, const PageKind& kind, Random& random
     return setting;
 }
 
-Scanner RandomScanner(double emPx, Random& random) {
+Scanner RandomScanner(const PageKind& kind, double emPx, Random& random) {
+    // So faint that most letters fall apart.
+    if (kind.shapes == Shapes::Letters && random.Chance(0.15)) {
+        return {.grain = random.Between(0.1, 0.35),
+                .blurPx = random.Between(0.018, 0.032) * emPx,
+                .noise = random.Between(0, 0.04),
+                .threshold = random.Between(0.55, 0.75)};
+    }
     if (random.Chance(0.15)) return {.threshold = random.Between(0.35, 0.55)};
     return {.grain = random.Between(0, 0.3),
             .blurPx = random.Between(0.3, 0.4 + emPx / 55),
@@ -117,7 +124,7 @@ MeasuredPage MeasureText(const Corpus& corpus, const PageKind& kind, Random& ran
     const Setting setting = RandomSetting(corpus, kind, random);
     const double emPx = PointsToPixels(setting.sizePt, setting.dpi);
     SetPage page = SetWords(corpus.Compose(kind, kCharactersPerPage, random), setting);
-    const BitmapPtr mono = RandomScanner(emPx, random).Scan(std::move(page.sheet), random);
+    const BitmapPtr mono = RandomScanner(kind, emPx, random).Scan(std::move(page.sheet), random);
 
     const int tolerance = 1 + static_cast<int>(emPx / 22);
     MeasuredPage measured =

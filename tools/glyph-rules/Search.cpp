@@ -14,8 +14,8 @@ constexpr double kHighestMinHeightPt = 5.5;
 // Of two patterns that are worth about the same, the stricter will make fewer mistakes on shapes that the samples lack.
 // These are the shares of its worth that a pattern may give up for one more test and for one bin less; a higher minimum
 // height, though, must earn its place, because scans often state a wrong resolution.
-constexpr double kTestBonus = 0.002;
-constexpr std::array<double, kMeasureCount> kBinCost{0.0008, 0.0003, 0.0003, -0.006};
+constexpr double kTestBonus = 0.005;
+constexpr std::array<double, kMeasureCount> kBinCost{0.0015, 0.0006, 0.0005, -0.006};
 
 // A neighbourhood holds the samples that fail at most so many tests, and miss no interval by more than so many bins.
 constexpr int kReachInTests = 3;
