@@ -6,18 +6,19 @@ using namespace pixels;
 
 namespace {
 
+// One bit for each channel that is above `level`. Adding the rest of the range makes just those carry into the byte
+// above, which has been cleared for it.
+constexpr uint32_t ChannelsAbove(uint32_t color, uint32_t level) {
+    const uint32_t rest = 255 - level;
+    return (((color & 0xFF00FF) + rest * 0x010001) & 0x1000100) | (((color & 0x00FF00) + rest * 0x000100) & 0x0010000);
+}
+
 struct Limits {
     uint8_t blackUpTo;
     uint8_t whiteFrom;
 
-    bool IsWhite(uint32_t color) const {
-        return (Channel(color, 0) >= whiteFrom) & (Channel(color, 1) >= whiteFrom) & (Channel(color, 2) >= whiteFrom);
-    }
-    bool IsBlack(uint32_t color) const {
-        return (Channel(color, 0) <= blackUpTo) & (Channel(color, 1) <= blackUpTo) & (Channel(color, 2) <= blackUpTo);
-    }
-
-    static int32_t Channel(uint32_t color, int channel) { return static_cast<int32_t>(color >> 8 * channel & 0xFF); }
+    bool IsBlack(uint32_t color) const { return ChannelsAbove(color, blackUpTo) == 0; }
+    bool IsWhite(uint32_t color) const { return ChannelsAbove(~color, kGrayWhite - whiteFrom) == 0; }
 };
 
 void SmoothIndexed(const CGMBitmap& input, PixelView<uint8_t> out, Limits limits) {
