@@ -9,4 +9,4 @@
 #include "page/OrvandCGMImage.h"
 #include "page/PageOptions.h"
 #include "pictrix/CxImage.h"
-#include "platform/Text.h"
+#include "platform/Opal.h"

@@ -1,0 +1,82 @@
+#include "Output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "Painting.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* NameOf(Kind kind) {
+    switch (kind) {
+        case Kind::Text: return "text";
+        case Kind::Image: return "image";
+        case Kind::Vector: return "vector";
+        case Kind::Rectangle: return "rectangle";
+    }
+    return "";
+}
+
+void Save(CxImage& image, const fs::path& path, DWORD format = CXIMAGE_FORMAT_PNG) {
+    if (!image.Save(orvand::pal::ToUCS2(path.c_str()).c_str(), format))
+        throw std::runtime_error("cannot write " + path.string() + ": " + image.GetLastError());
+}
+
+// Returns the name of the file.
+std::string SaveRegion(Region& region, size_t number, const fs::path& folder) {
+    std::ostringstream name;
+    name << std::setfill('0') << std::setw(4) << number << '-' << NameOf(region.kind)
+         << (region.jpegQuality ? ".jpg" : ".png");
+    if (region.jpegQuality) region.image.SetJpegQuality(*region.jpegQuality);
+    Save(region.image, folder / name.str(), region.jpegQuality ? CXIMAGE_FORMAT_JPG : CXIMAGE_FORMAT_PNG);
+    return name.str();
+}
+
+}  // namespace
+
+void WriteOutput(Page& page, const fs::path& folder, bool withImages) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw std::runtime_error("cannot create " + folder.string() + ": " + error.message());
+
+    using Json = nlohmann::ordered_json;
+    Json regions = Json::array();
+    for (Region& region : page.regions) {
+        const Json file = withImages ? Json(SaveRegion(region, regions.size() + 1, folder)) : Json();
+        regions.push_back({{"kind", NameOf(region.kind)},
+                           {"x", region.box.x},
+                           {"y", region.box.y},
+                           {"width", region.box.width},
+                           {"height", region.box.height},
+                           {"file", file}});
+    }
+    const Json description = {{"width", page.width},       {"height", page.height}, {"dpi", page.dpi},
+                              {"rotation", page.rotation}, {"skew", page.skew},     {"regions", regions}};
+    std::ofstream out(folder / "page.json");
+    out << description.dump(2) << std::endl;
+    if (!out) throw std::runtime_error("cannot write " + (folder / "page.json").string());
+
+    if (!withImages) return;
+    CxImage canvas = PaintPage(page);
+    Save(canvas, folder / "page.png");
+    OutlineRegions(page, canvas);
+    Save(canvas, folder / "layout.png");
+}
+
+void PrintSummary(const Page& page, const fs::path& folder) {
+    std::cout << page.width << " x " << page.height << " pixels at " << page.dpi << " dpi, turned " << page.rotation
+              << " degrees, skew " << std::fixed << std::setprecision(2) << page.skew << " degrees\nRegions:";
+    for (const Kind kind : {Kind::Text, Kind::Image, Kind::Vector, Kind::Rectangle}) {
+        std::cout << (kind == Kind::Text ? " " : ", ") << std::ranges::count(page.regions, kind, &Region::kind) << ' '
+                  << NameOf(kind);
+    }
+    std::cout << "\nWritten to " << folder.string() << '\n';
+}

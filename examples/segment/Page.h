@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "orvandocr.h"
+
+enum class Kind { Text, Image, Vector, Rectangle };
+
+// Pixels of the final page, from its top left corner.
+struct Box {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Region {
+    Kind kind = Kind::Image;
+    Box box;
+    CxImage image;                   // at a resolution of its own; empty when no images are wanted
+    std::optional<int> jpegQuality;  // nothing for lossless compression
+};
+
+// What a pass makes of a page.
+struct Page {
+    int width = 0;
+    int height = 0;
+    int dpi = 0;
+    int rotation = 0;  // degrees, clockwise
+    double skew = 0;   // degrees; positive for a page that was tilted counter-clockwise
+    std::vector<Region> regions;
+};
