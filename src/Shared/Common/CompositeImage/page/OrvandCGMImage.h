@@ -162,7 +162,7 @@ private:
 
     // Block classification and the builders
 
-    bool ProcessOCRBlock(CGMBitmap& component, int blockIndex, OCRBitmapPtr block, BitmapPtr blockMono, bool heavyNoise,
+    bool ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, BitmapPtr blockMono, bool heavyNoise,
                          bool deepTables, CGMDarkForestText& detector);
     // A block is a raster with a page context, and `mono` the same area in black and white; the builders may paint out
     // of both what they have dealt with. These return false when a step fails.

@@ -103,8 +103,8 @@ bool HasUnderlines(CGMBitmap& mono, const CGMBitmap& component) {
 
 }  // namespace
 
-bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, int /*blockIndex*/, OCRBitmapPtr block, BitmapPtr blockMono,
-                                     bool heavyNoise, bool deepTables, CGMDarkForestText& detector) {
+bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, BitmapPtr blockMono, bool heavyNoise,
+                                     bool deepTables, CGMDarkForestText& detector) {
     if (!block || !blockMono) return false;
     CGMBitmap& mono = *blockMono;
     const page::PageTraits traits = TraitsOf(detector, m_scriptText);

@@ -174,8 +174,8 @@ bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bo
     bool allHandled = true;
     for (size_t i = 0; i < blocks.GetBlockCount(); ++i) {
         CutBlock cut = ExtractBlock(blocks, i, context);
-        allHandled &= cut.block && ProcessOCRBlock(component, static_cast<int>(i), std::move(cut.block),
-                                                   std::move(cut.mono), heavyNoise, deepTables, detector);
+        allHandled &= cut.block && ProcessOCRBlock(component, std::move(cut.block), std::move(cut.mono), heavyNoise,
+                                                   deepTables, detector);
     }
     if (allHandled) MergeOCRTextComponents(context);
     return allHandled;
