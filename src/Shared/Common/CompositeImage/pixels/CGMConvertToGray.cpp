@@ -52,6 +52,9 @@ BitmapPtr NewGrayBitmap(const CGMBitmap& input) {
     gray->SetOffset(input.GetDx(), input.GetDy());
     gray->SetDCTCompression(input.UseDCTCompression(), input.GetDCTQuality());
     gray->SetItalicDeskewed(input.IsItalicDeskewed());
+    gray->SetInverseComponent(input.IsInverseComponent());
+    gray->SetComponentTextAngle(input.GetComponentTextAngle());
+    gray->SetComponentTextLanguage(input.GetComponentTextLanguage());
     if (input.IsTransparent())
         gray->SetTransparentIndex(input.IsGray() ? input.GetTransparentIndex() : kGrayTransparent);
     return gray;
