@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "core/PixelView.h"
+#include "page/OrvandCGMOrthoLines.h"
+#include "support/DrawnPage.h"
+
+namespace {
+
+using support::Box;
+using support::DrawnPage;
+
+int64_t BlackIn(const CGMBitmap& gray, const CGMExtents& area) {
+    return CountPixels(ViewOf(gray).Crop(area), kGrayBlack);
+}
+
+TEST(OrthoLines, AGridLineIsWidenedToAnEvenThickness) {
+    OrthoTable table{.xOrigin = 72, .yOrigin = 144, .resolution = 200};
+    const OrthoLine line{.x1 = 10, .y1 = 20, .x2 = 110, .y2 = 20};
+    for (const auto& [halfThicknessPt, reach] : {std::pair{0.0, 0}, {0.25, 1}, {0.5, 1}, {0.75, 2}}) {
+        table.halfLineThickness = halfThicknessPt;
+        EXPECT_EQ(page::GridLinePlace(table, line), CGMExtents(342, 683, 758, 683).Inflated(reach, reach));
+    }
+}
+
+TEST(OrthoLines, LiftsATableOffItsText) {
+    DrawnPage drawn(300, 200, 300);
+    drawn.Table({20, 20, 240, 120}, 2, 2, 1, Rgb(0, 0, 160));
+    drawn.Text(40, 55, "Apples");
+    drawn.Fill({280, 10, 1, 180}, Rgb(0, 0, 160));
+    const BitmapPtr block = drawn.ToColor();
+    BitmapPtr mono = drawn.ToMono();
+
+    OrvandCGMOrthoLines lines(block.get(), mono);
+    const BitmapPtr masked = ::Run(lines);
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(lines.GetTables().size(), 1u);
+    EXPECT_FALSE(lines.RulesFound());
+    EXPECT_LT(SquaredDistance(lines.GetLineColor(), Rgb(0, 0, 160)), 400);
+
+    const CGMExtents frame = drawn.PixelsOf({20, 20, 240, 120});
+    const CGMExtents word = drawn.PixelsOf({38, 42, 45, 18});
+    const auto inkBox = [&](const CGMBitmap& raster, const CGMExtents& area) {
+        return BoundingBox(ColorViewOf(raster).Crop(area), [](tagRGBQUAD pixel) { return Luma(pixel) < 128; })
+            .Translated(area.left, area.top);
+    };
+    EXPECT_EQ(inkBox(*masked, frame), inkBox(*block, word));
+
+    const std::vector<OCRBitmapPtr> grid = lines.CreateGridImages();
+    ASSERT_EQ(grid.size(), 6u);
+    CGMExtents covered;
+    for (const OCRBitmapPtr& line : grid) covered = covered.Union(PlacementOf(*line));
+    EXPECT_TRUE(frame.Inflated(8, 8).Contains(covered));
+    EXPECT_TRUE(covered.Contains(frame.Inflated(-8, -8)));
+}
+
+TEST(OrthoLines, SparesAnInverseBand) {
+    constexpr Box kBand{1, 10, 298, 24};
+    DrawnPage drawn(300, 160, 300);
+    drawn.Table({1, 10, 298, 140}, 1, 2, 1);
+    drawn.Fill(kBand);
+    drawn.Text(20, 27, "Quarterly figures", {.font = support::Font::SansBold, .color = kWhite});
+    const BitmapPtr block = drawn.ToGray();
+    BitmapPtr mono = drawn.ToMono();
+
+    const BitmapPtr masked = ::Run(OrvandCGMOrthoLines(block.get(), mono));
+    ASSERT_TRUE(masked);
+    const CGMExtents inside = drawn.PixelsOf(kBand).Inflated(-20, -20);
+    EXPECT_EQ(BlackIn(*masked, inside), BlackIn(*block, inside));
+    EXPECT_EQ(BlackIn(*masked, drawn.PixelsOf({0, 60, 300, 100})), 0);
+}
+
+TEST(OrthoLines, GivesNoOutputWithoutLinesAndRefusesAPalette) {
+    DrawnPage drawn(200, 100, 300);
+    drawn.Prose({10, 10, 180, 80});
+    const BitmapPtr block = drawn.ToGray();
+    BitmapPtr mono = drawn.ToMono();
+
+    OrvandCGMOrthoLines plain(block.get(), mono);
+    EXPECT_TRUE(Succeeds(plain));
+    EXPECT_EQ(plain.GetOutput(), nullptr);
+    EXPECT_FALSE(Succeeds(OrvandCGMOrthoLines(mono.get(), mono)));
+}
+
+}  // namespace
