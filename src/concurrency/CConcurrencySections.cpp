@@ -13,22 +13,21 @@
 
 namespace {
 
-using Section = std::function<void()>;
-
 thread_local bool t_isWorker = false;
-
-// How a section ended on its worker thread.
-struct ErrorHolder {
-    bool outOfMemory = false;
-    std::exception_ptr otherError;
-};
 
 int HardwareThreads() {
     static const int count = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
     return count;
 }
 
-void RunSection(const Section& section) {
+[[noreturn]] void FailThreadCreation() {
+    Trace(L"ConcurrencySections: Bad allocation in parallel tread creation");
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void CConcurrencySections::CThreadWrapper::Run() const {
     try {
         section();
     } catch (const std::bad_alloc&) {
@@ -40,10 +39,10 @@ void RunSection(const Section& section) {
     }
 }
 
-void RunOnWorker(const Section& section, ErrorHolder& holder) noexcept {
+void CConcurrencySections::CThreadWrapper::RunOnWorker() noexcept {
     t_isWorker = true;
     try {
-        RunSection(section);
+        Run();
     } catch (const std::bad_alloc&) {
         holder.outOfMemory = true;
     } catch (...) {
@@ -51,18 +50,12 @@ void RunOnWorker(const Section& section, ErrorHolder& holder) noexcept {
     }
 }
 
-[[noreturn]] void FailThreadCreation() {
-    Trace(L"ConcurrencySections: Bad allocation in parallel tread creation");
-    throw std::bad_alloc();
-}
-
 // Returns how many of the sections were run. However it is left, the threads that were started have ended.
-size_t RunOnWorkers(std::span<const Section> sections, std::span<ErrorHolder> holders) {
+size_t CConcurrencySections::RunOnWorkers() {
     std::vector<std::jthread> threads;
     try {
-        threads.reserve(sections.size());
-        for (size_t i = 0; i < sections.size(); ++i)
-            threads.emplace_back([=] { RunOnWorker(sections[i], holders[i]); });
+        threads.reserve(m_sections.size());
+        for (CThreadWrapper& wrapper : m_sections) threads.emplace_back([&wrapper] { wrapper.RunOnWorker(); });
     } catch (const std::bad_alloc&) {
         FailThreadCreation();
     } catch (const std::system_error&) {
@@ -73,28 +66,26 @@ size_t RunOnWorkers(std::span<const Section> sections, std::span<ErrorHolder> ho
     return threads.size();
 }
 
-void RunInParallel(std::span<const Section> sections) {
-    std::vector<ErrorHolder> holders(sections.size());
-    if (const size_t started = RunOnWorkers(sections, holders); started < sections.size()) {
-        std::ranges::for_each(sections.subspan(started), RunSection);
+void CConcurrencySections::RunInParallel() {
+    if (const size_t started = RunOnWorkers(); started < m_sections.size()) {
+        std::ranges::for_each(std::span(m_sections).subspan(started), &CThreadWrapper::Run);
         Trace(L"ConcurrencySections: No resources to start many threads.");
     }
-    if (std::ranges::any_of(holders, &ErrorHolder::outOfMemory)) throw std::bad_alloc();
-    for (const ErrorHolder& holder : holders)
-        if (holder.otherError) std::rethrow_exception(holder.otherError);
+    for (const CThreadWrapper& wrapper : m_sections)
+        if (wrapper.holder.outOfMemory) throw std::bad_alloc();
+    for (const CThreadWrapper& wrapper : m_sections)
+        if (wrapper.holder.otherError) std::rethrow_exception(wrapper.holder.otherError);
 }
 
-}  // namespace
-
 void CConcurrencySections::AddParallelSection(std::function<void()> section) {
-    m_sections.push_back(std::move(section));
+    m_sections.push_back({.section = std::move(section)});
 }
 
 void CConcurrencySections::Execute() {
     if (m_sections.size() >= 2 && HardwareThreads() >= 2 && !t_isWorker)
-        RunInParallel(m_sections);
+        RunInParallel();
     else
-        std::ranges::for_each(m_sections, RunSection);
+        std::ranges::for_each(m_sections, &CThreadWrapper::Run);
 }
 
 void CConcurrencySections::DoParallelIterations(int count, const std::function<void(int)>& body) {

@@ -1,7 +1,18 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <vector>
+
+namespace ConcurrencySectionsDetails {
+
+// How a section ended on its worker thread.
+struct ErrorHolder {
+    bool outOfMemory = false;
+    std::exception_ptr otherError;
+};
+
+}  // namespace ConcurrencySectionsDetails
 
 // Runs a few independent pieces of work at once, each on a thread of its own, and waits for all of them. It is the
 // library's only source of threads, and none of them outlives the call that started it. A run that is started from
@@ -19,5 +30,16 @@ public:
     static void DoParallelIterations(int count, const std::function<void(int)>& body);
 
 private:
-    std::vector<std::function<void()>> m_sections;
+    struct CThreadWrapper {
+        void Run() const;
+        void RunOnWorker() noexcept;
+
+        std::function<void()> section;
+        ConcurrencySectionsDetails::ErrorHolder holder;
+    };
+
+    size_t RunOnWorkers();
+    void RunInParallel();
+
+    std::vector<CThreadWrapper> m_sections;
 };
