@@ -46,6 +46,12 @@ TEST(Session, EndsWithItsLastReference) {
     EXPECT_TRUE(CGMSession::Instance().IsValid());
 }
 
+TEST(Session, AHostsOwnSessionGetsLargeRastersToo) {
+    { const CGMSessionReference endsTheSharedSession(L"Test"); }
+    CGMSession own;
+    EXPECT_NE(Usable(own.CreateCGMBitmap(L"", 300, 300, 300, 300, 1, nullptr, true)), nullptr);
+}
+
 TEST(Session, ThreadsComeAndGoWhileOthersDefragment) {
     std::vector<std::jthread> threads;
     for (uint8_t level = 0; level < 4; ++level) {

@@ -30,6 +30,15 @@ int64_t SlotSizeFor(int request) {
     return (int64_t{request} / BYTEChunkBuffer::kGranule + 1) * BYTEChunkBuffer::kGranule;
 }
 
+bool StartSession() {
+    try {
+        CGMSession::Instance();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // The address sanitizer sees one block; these tell it where the arrays in it end. Elsewhere they compile to nothing.
 void Allow(const unsigned char* begin, const unsigned char* end) { ASAN_UNPOISON_MEMORY_REGION(begin, end - begin); }
 void Forbid(const unsigned char* begin, const unsigned char* end) { ASAN_POISON_MEMORY_REGION(begin, end - begin); }
@@ -56,7 +65,9 @@ unsigned char* BYTEChunkBuffer::New(int size, const CGMBitmap* owner, BYTEArray*
     BYTEChunkSlot slot{.size = SlotSizeFor(size), .array = array};
     if (owner) slot.owner = {owner->GetBpp(), owner->GetWidth(), owner->GetHeight()};
 
-    const std::shared_ptr<BYTEArrayAllocator> allocator = CGMSession::CurrentAllocator();
+    // Chunks are the process-wide session's, which need not exist yet when a host works with a session of its own.
+    std::shared_ptr<BYTEArrayAllocator> allocator = CGMSession::CurrentAllocator();
+    if (!allocator && StartSession()) allocator = CGMSession::CurrentAllocator();
     if (!allocator || size < 0) return nullptr;
     const std::scoped_lock lock(allocator->mutex);
     unsigned char* address = allocator->first.New(slot);
