@@ -88,6 +88,8 @@ TEST(Geometry, TurnsByQuarters) {
     BYTEArray* scratch = nullptr;
     for (const double degrees : {90, 90, 180}) color->FlipInPlace(degrees, &scratch);
     EXPECT_TRUE(SamePixels(*color, *NoiseBitmap(150, 70, 4, 1)));
+    color->FlipInPlace(45, &scratch);
+    EXPECT_EQ(std::memcmp(scratch->Get(), color->GetDataBytes(), color->GetByteCount()), 0);
     CGMSession::Instance().DeleteBYTEArray(scratch);
 }
 

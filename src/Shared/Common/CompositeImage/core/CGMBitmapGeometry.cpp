@@ -179,7 +179,11 @@ void CGMBitmap::FlipVertical() {
 
 void CGMBitmap::FlipInPlace(double degrees, BYTEArray** scratchSlot) {
     if (degrees == 0 || std::abs(degrees) == 360 || !HasData()) return;
-    if (scratchSlot && !FitSlot(*scratchSlot)->HasData()) throw std::bad_alloc();
+    // Whatever the angle, the caller's slot is left holding the pixels as they were.
+    if (scratchSlot) {
+        if (!FitSlot(*scratchSlot)->HasData()) throw std::bad_alloc();
+        std::memmove((*scratchSlot)->Get(), GetDataBytes(), GetByteCount());
+    }
 
     if (std::abs(degrees) == 180) {
         VisitPixels(*this, [](auto view) { std::ranges::reverse(view.Pixels()); });
@@ -188,11 +192,10 @@ void CGMBitmap::FlipInPlace(double degrees, BYTEArray** scratchSlot) {
     const bool clockwise = degrees == 90 || degrees == -270;
     if (!clockwise && degrees != -90 && degrees != 270) return;
 
-    const BYTEArrayPtr temporary = scratchSlot ? nullptr : NewArray(*this, GetByteCount(), this);
-    unsigned char* scratch = (scratchSlot ? *scratchSlot : temporary.get())->Get();
+    const BYTEArrayPtr temporary(scratchSlot ? nullptr : GetDataCopy());
+    const unsigned char* copy = (scratchSlot ? *scratchSlot : temporary.get())->Get();
     VisitPixels(*this, [&]<class Pixel>(PixelView<Pixel> view) {
-        const PixelView<Pixel> before(reinterpret_cast<Pixel*>(scratch), view.Width(), view.Height());
-        std::ranges::copy(view.Pixels(), before.Pixels().begin());
+        const PixelView<const Pixel> before(reinterpret_cast<const Pixel*>(copy), view.Width(), view.Height());
         TurnByQuarter<Pixel>(before, {view.Pixels().data(), view.Height(), view.Width()}, clockwise);
     });
     std::swap(m_width, m_height);
