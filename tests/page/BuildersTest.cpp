@@ -143,6 +143,16 @@ TEST(TextBuilder, ADarkBandIsInverseText) {
     }
 }
 
+TEST(TextBuilder, AllTextOfADarkPageIsInverse) {
+    DrawnPage drawn(kPageSidePt, kPageSidePt, 300, kBlack);
+    drawn.Prose({36, 120, 360, 70}, {.color = kWhite});
+
+    const Specimen specimen(drawn);
+    EXPECT_TRUE(specimen.pictures.empty());
+    ASSERT_FALSE(specimen.texts.empty());
+    for (const CGMBitmap* text : specimen.texts) EXPECT_TRUE(text->IsInverseComponent());
+}
+
 TEST(TextBuilder, TypeOnATintIsTextOverARectangle) {
     // The tint is a mesh of two light greys, of which only the darker is ink for the working mono.
     constexpr Box kTint{72, 144, 288, 72};
