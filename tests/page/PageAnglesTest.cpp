@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "PageRun.h"
+
+namespace {
+
+using namespace support;
+
+int Rotation(OrvandCGMImage& page) { return (static_cast<int>(page.GetWasAutoRotated()) + 360) % 360; }
+
+CxImage Scanned(DrawnPage page, int turn, double tilt = 0) {
+    if (tilt != 0) page.Tilt(tilt);
+    page.Turn(turn);
+    return page.ToImage(8);
+}
+
+class FixedDetector : public CDetectorOSDEngine {
+public:
+    explicit FixedDetector(const OSDResults& answer) : m_answer(answer) {}
+
+    OSDResults* DetectOSD(CGMBitmap* grayPage, int pageNumber) override {
+        EXPECT_TRUE(grayPage->IsGray());
+        EXPECT_EQ(pageNumber, 7);
+        return new OSDResults(m_answer);
+    }
+
+private:
+    OSDResults m_answer;
+};
+
+TEST(PageAngles, BothRoadsTurnThePageUpright) {
+    const DrawnPage upright = ProsePage();
+    for (const DWORD flags : {OCR_FLAG_AUTOROTATE, kOcrRoad}) {
+        for (const int turn : {0, 90, 180, 270}) {
+            SCOPED_TRACE(testing::Message() << "flags " << flags << ", turn " << turn);
+            const auto page = Processed(Scanned(upright, turn), {.flags = flags});
+            EXPECT_EQ(Rotation(*page), turn);
+            EXPECT_EQ(page->GetFinalHeight(), static_cast<uint64_t>(upright.Height()));
+            EXPECT_GT(InkKept(*upright.ToColor(), *Recomposed(*page)), 0.95);
+        }
+    }
+}
+
+TEST(PageAngles, OcrRoadTurnsByHalfOnlyWhenAsked) {
+    EXPECT_EQ(Rotation(*Processed(Scanned(ProsePage(), 180), {.flags = OCR_FLAG_CGM})), 0);
+    EXPECT_EQ(Rotation(*Processed(Scanned(ProsePage(), 90), {.flags = OCR_FLAG_CGM})), 90);
+}
+
+TEST(PageAngles, OcrRoadTakesOutTheSkewThatTheAnglePassOnlyMeasures) {
+    for (const double tilt : {-1.5, 2.0}) {
+        SCOPED_TRACE(tilt);
+        const CxImage image = Scanned(ProsePage(), 0, tilt);
+        EXPECT_NEAR(Initialized(image)->GetWasDeskewed(), tilt, 0.15);
+
+        const auto page = Processed(image, {.flags = kOcrRoad});
+        EXPECT_NEAR(page->GetWasDeskewed(), tilt, 0.15);
+        EXPECT_EQ(page->GetFinalWidth(), image.GetWidth() + 20) << "what is no whole sheet gets room to turn in";
+        CxImage levelled;
+        CGMBitmap::Convert2CxImage(*Recomposed(*page), &levelled);
+        EXPECT_NEAR(Initialized(levelled)->GetWasDeskewed(), 0, 0.15);
+    }
+}
+
+TEST(PageAngles, LatePassLeavesTheFinalPageAlone) {
+    const CxImage image = Scanned(ProsePage(600), 90);
+    const auto page = Processed(image, {.type = CXIMAGEPLUS_TYPE_MONO});
+    EXPECT_EQ(Rotation(*page), 90);
+    EXPECT_EQ(page->GetFinalWidth(), image.GetWidth());
+    EXPECT_EQ(page->GetFinalHeight(), image.GetHeight());
+    EXPECT_EQ(page->GetFinalDpi(), 600u);
+}
+
+TEST(PageAngles, EarlyPassIsNotForgottenByProcess) {
+    for (const DWORD flags : {OCR_FLAG_AUTOROTATE, kOcrRoad}) {
+        const auto page = Initialized(Scanned(ProsePage(), 270), {.flags = flags});
+        EXPECT_EQ(Rotation(*page), 270);
+        ASSERT_TRUE(page->Process(nullptr));
+        EXPECT_EQ(Rotation(*page), 270);
+        EXPECT_GT(page->GetFinalWidth(), page->GetFinalHeight());
+    }
+}
+
+TEST(PageAngles, ConfidentDetectorGoesBeforeTheOwnVote) {
+    const struct {
+        int angle;
+        int script;
+        bool reliable;
+        DWORD flags;
+        int rotation;
+    } cases[] = {
+        {178, kScriptKorean, true, kOcrRoad, 180},  {178, kScriptKorean, true, OCR_FLAG_CGM, 0},
+        {270, kScriptArabic, true, kOcrRoad, 90},   {180, 0x80, true, kOcrRoad, 0},
+        {180, kScriptJapanese, false, kOcrRoad, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        FixedDetector detector({.angle = c.angle,
+                                .orientationConfidence = 0.5,
+                                .orientationReliable = c.reliable,
+                                .script = c.script,
+                                .scriptConfidence = 0.5,
+                                .valid = true});
+        EXPECT_EQ(Rotation(*Processed(ProsePage().ToImage(24), {.flags = c.flags, .detector = &detector})), c.rotation);
+    }
+}
+
+TEST(PageAngles, PageWithoutComponentsLiesAsItIsReported) {
+    FixedDetector detector({90, 0.5, true, kScriptGreek, 0.5, true});
+    const auto page = Processed(DrawnPage(360, 288, 100).ToImage(8), {.flags = kOcrRoad, .detector = &detector});
+    ASSERT_EQ(Kinds(*page), "I");
+    EXPECT_EQ(Rotation(*page), 270);
+    EXPECT_EQ(page->GetFinalWidth(), 400u);
+    EXPECT_EQ(page->GetCGMComponent(0)->GetWidth(), 400u);
+}
+
+}  // namespace

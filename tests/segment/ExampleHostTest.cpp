@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "orvandocr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class ExampleHost : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_out = m_folder / "new" / "out";
+    }
+
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // Returns the exit status.
+    int RunHost(const fs::path& page, const fs::path& out, const std::string& options) const {
+        std::ostringstream command;
+        command << fs::path(HOST_PROGRAM) << ' ' << page << ' ' << out << ' ' << options << " >/dev/null 2>"
+                << m_folder / "errors";
+        const int status = std::system(command.str().c_str());
+        return WEXITSTATUS(status);
+    }
+
+    Json RunOnSample(const std::string& options) const {
+        EXPECT_EQ(RunHost(SAMPLE_PAGE, m_out, options), 0) << Errors();
+        return Json::parse(std::ifstream(m_out / "page.json"));
+    }
+
+    std::string Errors() const {
+        std::ostringstream text;
+        text << std::ifstream(m_folder / "errors").rdbuf();
+        return text.str();
+    }
+
+    fs::path m_folder;
+    fs::path m_out;
+};
+
+TEST_F(ExampleHost, TakesTheSampleApartAndPaintsItBack) {
+    const Json page = RunOnSample("--pass segment");
+    EXPECT_EQ(page["width"], 1700);
+    EXPECT_EQ(page["height"], 2200);
+    EXPECT_EQ(page["rotation"], 90);
+    EXPECT_NEAR(page["skew"], 0.8, 0.1);
+
+    std::set<std::string> kinds;
+    for (const Json& region : page["regions"]) {
+        kinds.insert(region["kind"].get<std::string>());
+        EXPECT_TRUE(fs::exists(m_out / region["file"].get<std::string>()));
+    }
+    EXPECT_THAT(kinds, testing::ElementsAre("image", "text", "vector"));
+
+    // Levelling moves the picture a little from where it was drawn.
+    const Json& picture = page["regions"][0];
+    EXPECT_NEAR(picture["x"], 883, 30);
+    EXPECT_NEAR(picture["y"], 350, 30);
+    EXPECT_NEAR(picture["width"], 617, 6);
+    const CxImage painted((m_out / "page.png").wstring().c_str(), CXIMAGE_FORMAT_PNG);
+    ASSERT_TRUE(painted.IsValid());
+    const uint8_t* pixel = painted.GetBits(2200 - 500) + 3 * 1200;
+    EXPECT_FALSE(pixel[0] == pixel[1] && pixel[1] == pixel[2]);
+    EXPECT_TRUE(fs::exists(m_out / "layout.png"));
+}
+
+TEST_F(ExampleHost, OtherPassesFollowTheirOptions) {
+    const Json angles = RunOnSample("--pass angles --no-images");
+    EXPECT_EQ(angles["rotation"], 90);
+    EXPECT_EQ(angles["width"], 1700);
+    EXPECT_TRUE(angles["regions"].empty());
+
+    const Json compressed = RunOnSample("--pass compress --type mono --keep-angles --dpi 150 --no-images");
+    EXPECT_EQ(compressed["rotation"], 0);
+    EXPECT_EQ(compressed["skew"], 0);
+    EXPECT_EQ(compressed["width"], 2200);
+    EXPECT_EQ(compressed["dpi"], 150);
+    EXPECT_FALSE(compressed["regions"].empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_out), {}), 1);
+}
+
+TEST_F(ExampleHost, ExplainsEachFailureInOneLine) {
+    const auto oneLineAbout = [](const std::string& what) {
+        return testing::MatchesRegex("orvand-segment: [^\n]*" + what + "[^\n]*\n");
+    };
+    EXPECT_EQ(RunHost(m_folder / "missing.png", m_out, "--pass angles"), 1);
+    EXPECT_THAT(Errors(), oneLineAbout("missing.png"));
+    EXPECT_EQ(RunHost(SAMPLE_PAGE, m_folder / "errors" / "out", "--pass angles"), 1);
+    EXPECT_THAT(Errors(), oneLineAbout("errors/out"));
+    EXPECT_EQ(RunHost(SAMPLE_PAGE, m_out, "--type sepia"), 2);
+    EXPECT_THAT(Errors(), oneLineAbout("sepia"));
+}
+
+}  // namespace
