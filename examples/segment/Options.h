@@ -3,19 +3,21 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "orvandocr.h"
 
-enum class Pass { Segment, Compress, Angles };
+enum class Pass { Ocr, Segment, Compress, Angles };
 
 struct Options {
     std::filesystem::path page;
     std::filesystem::path outDir;
-    Pass pass = Pass::Segment;
+    Pass pass = Pass::Ocr;
     ENUM_CXIMAGEPLUS_TYPES type = CXIMAGEPLUS_TYPE_COLORORBETTER;
     bool mergeText = false;
     bool searchable = false;
     bool keepAngles = false;
+    std::string language = "en";
     std::optional<int> dpi;
     bool noImages = false;
 };

@@ -30,6 +30,18 @@ void Save(CxImage& image, const fs::path& path, DWORD format = CXIMAGE_FORMAT_PN
         throw std::runtime_error("cannot write " + path.string() + ": " + image.GetLastError());
 }
 
+void Save(const std::string& text, const fs::path& path) {
+    if (!(std::ofstream(path) << text << std::flush)) throw std::runtime_error("cannot write " + path.string());
+}
+
+// An empty line stands between regions.
+std::string TextOf(const Page& page) {
+    std::string text;
+    for (const Region& region : page.regions)
+        if (!region.text.empty()) text += (text.empty() ? "" : "\n") + region.text;
+    return text;
+}
+
 // Returns the name of the file.
 std::string SaveRegion(Region& region, size_t number, const fs::path& folder) {
     std::ostringstream name;
@@ -57,12 +69,12 @@ void WriteOutput(Page& page, const fs::path& folder, bool withImages) {
                            {"width", region.box.width},
                            {"height", region.box.height},
                            {"file", file}});
+        if (!region.text.empty()) regions.back()["text"] = region.text;
     }
     const Json description = {{"width", page.width},       {"height", page.height}, {"dpi", page.dpi},
                               {"rotation", page.rotation}, {"skew", page.skew},     {"regions", regions}};
-    std::ofstream out(folder / "page.json");
-    out << description.dump(2) << std::endl;
-    if (!out) throw std::runtime_error("cannot write " + (folder / "page.json").string());
+    Save(description.dump(2) + '\n', folder / "page.json");
+    if (page.wasRead) Save(TextOf(page), folder / "page.txt");
 
     if (!withImages) return;
     CxImage canvas = PaintPage(page);

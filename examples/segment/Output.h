@@ -4,8 +4,8 @@
 
 #include "Page.h"
 
-// Creates the folder and writes page.json and, `withImages`, each region's file, page.png and layout.png. Throws
-// std::runtime_error, naming what could not be written.
+// Creates the folder and writes page.json, page.txt for a page that was read and, `withImages`, each region's file,
+// page.png and layout.png. Throws std::runtime_error, naming what could not be written.
 void WriteOutput(Page& page, const std::filesystem::path& folder, bool withImages);
 
 void PrintSummary(const Page& page, const std::filesystem::path& folder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "orvandocr.h"
@@ -20,6 +21,7 @@ struct Region {
     Box box;
     CxImage image;                   // at a resolution of its own; empty when no images are wanted
     std::optional<int> jpegQuality;  // nothing for lossless compression
+    std::string text;                // UTF-8, with a break after each line; empty when nothing was read
 };
 
 // What a pass makes of a page.
@@ -30,4 +32,5 @@ struct Page {
     int rotation = 0;  // degrees, clockwise
     double skew = 0;   // degrees; positive for a page that was tilted counter-clockwise
     std::vector<Region> regions;
+    bool wasRead = false;  // by an engine
 };

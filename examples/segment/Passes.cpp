@@ -1,8 +1,16 @@
 #include "Passes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/Text.h"
+
+using namespace OrvandOCR;
 
 namespace {
 
@@ -40,9 +48,20 @@ Region RegionOf(const CGMBitmap& component, const Page& page, bool withImage) {
     return region;
 }
 
-}  // namespace
+// Asking for an angle measures the page if nothing has yet, and may turn it: so the size is read afterwards.
+Page DescribePage(OrvandCGMImage& segmentation, bool withAngles) {
+    Page page;
+    if (withAngles) {
+        page.rotation = (static_cast<int>(segmentation.GetWasAutoRotated()) % 360 + 360) % 360;
+        page.skew = segmentation.GetWasDeskewed();
+    }
+    page.width = static_cast<int>(segmentation.GetFinalWidth());
+    page.height = static_cast<int>(segmentation.GetFinalHeight());
+    page.dpi = static_cast<int>(segmentation.GetFinalDpi());
+    return page;
+}
 
-Page RunPass(CxImage& image, const Options& options) {
+Page Segment(CxImage& image, const Options& options) {
     OrvandCGMImage segmentation;
     const ENUM_CXIMAGEPLUS_SORTORDER order = options.mergeText ? CXIMAGEPLUS_ORDER_IVT1 : CXIMAGEPLUS_ORDER_IVT;
     if (!segmentation.Initialize(image, options.type, FlagsFor(options), order, 1, nullptr))
@@ -51,20 +70,75 @@ Page RunPass(CxImage& image, const Options& options) {
     if (options.pass != Pass::Angles && !segmentation.Process(nullptr))
         throw std::runtime_error("the page could not be segmented");
 
-    // Asking for an angle measures the page if nothing has yet, and may turn it: so the size is read afterwards.
-    Page page;
-    if (options.pass != Pass::Compress || !options.keepAngles) {
-        page.rotation = (static_cast<int>(segmentation.GetWasAutoRotated()) % 360 + 360) % 360;
-        page.skew = segmentation.GetWasDeskewed();
-    }
-    page.width = static_cast<int>(segmentation.GetFinalWidth());
-    page.height = static_cast<int>(segmentation.GetFinalHeight());
-    page.dpi = static_cast<int>(segmentation.GetFinalDpi());
-
+    Page page = DescribePage(segmentation, options.pass != Pass::Compress || !options.keepAngles);
     segmentation.RemoveOriginalImage();
     while (segmentation.Count() > 0) {
         page.regions.push_back(RegionOf(*segmentation.GetCGMComponent(0), page, !options.noImages));
         segmentation.RemoveComponent(0);
     }
     return page;
+}
+
+// The engine belongs to the session, which the library closes when the process ends.
+IOrvandOCREngine& EngineFor(const std::string& language) {
+    IOrvandOcrDllInterface& session = *GetOrvandOcrDllInterface();
+    if (IOrvandOCREngine* engine = session.GetOCREngine(language.c_str())) return *engine;
+    throw std::runtime_error("no OCR engine is installed for the language \"" + language +
+                             "\"; --pass segment needs none");
+}
+
+std::string TextOf(const IOCRResults& results) {
+    std::wstring text;
+    for (unsigned r = 0; r < results.GetRegionCount(); ++r) {
+        if (results.GetOCRRegion(r)->GetRegionType() != OCR_REGION_TEXT) continue;
+        const auto& region = static_cast<const IOCRResultsTextRegion&>(*results.GetOCRRegion(r));
+        for (unsigned l = 0; l < region.GetLineCount(); ++l) {
+            const IOCRResultsTextLine& line = *region.GetLine(l);
+            for (unsigned w = 0; w < line.GetWordCount(); ++w)
+                text.append(w > 0 ? L" " : L"").append(line.GetWord(w)->GetCharString());
+            text += L'\n';
+        }
+    }
+    return orvand::pal::ToUtf8(text);
+}
+
+Page Recognize(CxImage& image, const Options& options) {
+    IOrvandOCREngine& engine = EngineFor(options.language);
+    const auto resetAndDelete = [&engine](IOCREnvelope* envelope) {
+        envelope->Reset(engine);
+        delete envelope;
+    };
+    const std::unique_ptr<IOCREnvelope, decltype(resetAndDelete)> envelope(engine.CreateEnvelope(), resetAndDelete);
+    envelope->SetPageImage(new CxImage(std::move(image)));
+    envelope->SetPageNumber(1);
+
+    engine.DoCGMOnly(*envelope, options.type, FlagsFor(options), options.mergeText);
+    OrvandCGMImage* segmentation = envelope->GetComposite();
+    if (!segmentation) throw std::runtime_error("the page could not be segmented");
+
+    // Recognition uses the components up and leaves no record of those that it can't read, so they are copied first. A
+    // record tells its component by the rectangle.
+    Page page = DescribePage(*segmentation, true);
+    std::map<std::array<int64_t, 4>, size_t> textRegionAt;
+    for (size_t i = 0; i < segmentation->Count(); ++i) {
+        const CGMBitmap& component = *segmentation->GetCGMComponent(i);
+        page.regions.push_back(RegionOf(component, page, !options.noImages));
+        if (component.GetMustOCR())
+            textRegionAt[{component.GetDx(), component.GetDy(), component.GetWidth(), component.GetHeight()}] = i;
+    }
+
+    engine.DoOCROnly(*envelope, options.type, FlagsFor(options), true);
+    for (const OCRRegionRecord& record : envelope->GetPageResults().records) {
+        const auto at =
+            textRegionAt.find({record.left, record.top, record.right - record.left, record.bottom - record.top});
+        if (at != textRegionAt.end()) page.regions[at->second].text += TextOf(*record.results);
+    }
+    page.wasRead = true;
+    return page;
+}
+
+}  // namespace
+
+Page RunPass(CxImage& image, const Options& options) {
+    return options.pass == Pass::Ocr ? Recognize(image, options) : Segment(image, options);
 }
