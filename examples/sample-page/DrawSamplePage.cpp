@@ -39,7 +39,7 @@ DrawnPage SamplePage() {
     const double lead = page.Text(72, 654, "Please return this form before the ");
     const double underlined = page.Text(72 + lead, 654, "end of the month");
     page.Fill({72 + lead, 657, underlined, 0.9});
-    page.Frame({72, 682, 12, 12}, 1);
+    page.Frame({72, 681, 14, 14}, 0.7);
     page.Text(108, 692, "Send me the next edition by post");
 
     page.Tilt(0.8);
