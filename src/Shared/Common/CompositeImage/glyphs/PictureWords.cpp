@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <queue>
+#include <utility>
 
 #include "core/Units.h"
 #include "shapes/BoxGrid.h"
@@ -111,22 +114,35 @@ public:
     }
 
 private:
+    // Pairs of an area and a seed's index, the least first.
+    using Overlap = std::pair<int64_t, size_t>;
+    using SeedQueue = std::priority_queue<Overlap, std::vector<Overlap>, std::greater<>>;
+
+    SeedQueue FreeSeedsByOverlap(const CGMExtents& band) const {
+        std::vector<Overlap> overlaps;
+        m_seeds.ForEachMeeting(band, [&](size_t index) {
+            if (!m_seedTaken[index]) overlaps.emplace_back(band.Intersection(m_seeds[index]).Area(), index);
+        });
+        return SeedQueue({}, std::move(overlaps));
+    }
+
     Word JoinSeeds(size_t first) {
         Word word;
         int64_t widthSum = 0;
-        for (std::optional<size_t> next = first; next;) {
-            m_seedTaken[*next] = true;
-            word.Add(m_seeds[*next]);
-            widthSum += m_seeds[*next].Width();
+        CGMExtents searched;
+        SeedQueue waiting;
+        for (size_t next = first;; waiting.pop()) {
+            m_seedTaken[next] = true;
+            word.Add(m_seeds[next]);
+            widthSum += m_seeds[next].Width();
 
+            // On a halftone the word soon spans the picture, and most of its seeds then leave the band as it is.
             const CGMExtents band = word.run.extents.Inflated(static_cast<int32_t>(widthSum / word.run.count), 0);
-            LowestCost outermost;
-            m_seeds.ForEachMeeting(band, [&](size_t index) {
-                if (!m_seedTaken[index]) outermost.Offer(index, band.Intersection(m_seeds[index]).Area());
-            });
-            next = outermost.Index();
+            if (band != searched) waiting = FreeSeedsByOverlap(band);
+            searched = band;
+            if (waiting.empty()) return word;
+            next = waiting.top().second;
         }
-        return word;
     }
 
     void JoinShapes(Word& word, const Word& seeds, const GrowthPass& pass) {
