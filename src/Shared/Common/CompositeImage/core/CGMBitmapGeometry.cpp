@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "core/BitmapPtr.h"
 #include "core/PixelView.h"
+#include "core/Units.h"
 
 namespace {
-
-constexpr int32_t Saturate(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // Empty unless both sides are positive.
 constexpr CGMExtents BlockAt(int64_t x, int64_t y, int64_t width, int64_t height) {

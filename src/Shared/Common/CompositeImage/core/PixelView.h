@@ -10,6 +10,7 @@
 
 #include "core/CGMBitmap.h"
 #include "core/Color.h"
+#include "core/Units.h"
 
 // A window on rows of pixels, for loops. Making it is the one place where the raster's memory is checked; cropping
 // clips, so a view never reaches outside the raster that it came from. Pass it by value: the compiler can then keep it
@@ -145,7 +146,7 @@ CGMExtents BoundingBox(PixelView<Pixel> view, Predicate matches) {
 
 // The raster's own rectangle, with its corner at (0, 0).
 inline CGMExtents BoundsOf(const CGMBitmap& bitmap) {
-    return CGMExtents::FromSize(0, 0, static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight()));
+    return CGMExtents::FromSize(0, 0, Saturate(bitmap.GetWidth()), Saturate(bitmap.GetHeight()));
 }
 
 // The raster's rectangle on the page.

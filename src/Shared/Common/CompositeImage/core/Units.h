@@ -1,11 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 // The arithmetic that all heuristics share. None of it can divide by zero or overflow a conversion.
 
 inline constexpr double kPointsPerInch = 72.0;
+
+// The nearest value that fits into 32 bits.
+constexpr int32_t Saturate(int64_t value) {
+    using Limits = std::numeric_limits<int32_t>;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, Limits::min(), Limits::max()));
+}
 
 // Drops the fraction. Values beyond 32 bits saturate, and not-a-number gives 0.
 constexpr int32_t Truncate(double value) {
