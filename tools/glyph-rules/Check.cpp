@@ -24,18 +24,19 @@ struct PageResult {
     double recognizedPercent = 0;
 };
 
-BitmapPtr ScanText(const Corpus& corpus, const PageKind& kind, size_t characters, Setting setting, bool worn,
-                   Random& random) {
-    Scanner scanner;
-    if (worn) {
-        setting.tiltDegrees = random.Between(-1.5, 1.5);
-        setting.inkGainEms = random.Between(0, 0.015);
-        scanner = {.grain = random.Between(0.1, 0.25),
-                   .blurPx = random.Between(0.5, 1.0) * setting.dpi / 300 + 0.1,
-                   .noise = random.Between(0.02, 0.05),
-                   .threshold = random.Between(0.33, 0.53)};
-    }
+BitmapPtr ScanText(const Corpus& corpus, const PageKind& kind, size_t characters, const Setting& setting,
+                   const Scanner& scanner, Random& random) {
     return scanner.Scan(SetWords(corpus.Compose(kind, characters, random), setting).sheet, random);
+}
+
+// Tilts and thickens the print, and returns a scanner with flaws.
+Scanner Wear(Setting& setting, Random& random) {
+    setting.tiltDegrees = random.Between(-1.5, 1.5);
+    setting.inkGainEms = random.Between(0, 0.015);
+    return {.grain = random.Between(0.1, 0.25),
+            .blurPx = random.Between(0.5, 1.0) * setting.dpi / 300 + 0.1,
+            .noise = random.Between(0.02, 0.05),
+            .threshold = random.Between(0.33, 0.53)};
 }
 
 PageResult Examine(CGMBitmap& page) {
@@ -57,11 +58,12 @@ PageResult Examine(CGMBitmap& page) {
 std::vector<PageResult> ExamineKind(const Corpus& corpus, const PageKind& kind, std::span<const FontFile> fonts) {
     return MakeInParallel(kPagesPerKind, [&](size_t index) {
         Random random{static_cast<uint64_t>(Use::Check), static_cast<uint64_t>(&kind - kPageKinds.data()), index};
-        const Setting setting{.font = fonts[index / 4 % fonts.size()],
-                              .sizePt = random.Between(9, 14),
-                              .dpi = index % 2 == 0 ? 200u : 300u};
+        Setting setting{.font = fonts[index / 4 % fonts.size()],
+                        .sizePt = random.Between(9, 14),
+                        .dpi = index % 2 == 0 ? 200u : 300u};
         const size_t characters = kind.shapes == Shapes::PartsOfSquares ? 600 : 1000;
-        return Examine(*ScanText(corpus, kind, characters, setting, index / 2 % 2 == 1, random));
+        const Scanner scanner = index / 2 % 2 == 1 ? Wear(setting, random) : Scanner{};
+        return Examine(*ScanText(corpus, kind, characters, setting, scanner, random));
     });
 }
 
@@ -125,13 +127,20 @@ bool CheckTable(const Corpus& corpus) {
 }
 
 void WriteTestPages(const Corpus& corpus, const std::filesystem::path& folder) {
+    constexpr Scanner kOrdinary{.grain = 0.15, .blurPx = 0.55, .noise = 0.03, .threshold = 0.42};
+    constexpr Scanner kFaint{.grain = 0.25, .blurPx = 1.1, .threshold = 0.65};  // loses the thin strokes
+
     Random random{static_cast<uint64_t>(Use::Check)};
     for (const PageKind& kind : kPageKinds) {
         const std::vector<FontFile> fonts = corpus.FontsFor(kind);
         if (fonts.empty()) continue;
-        const Setting setting{.font = fonts.front(), .sizePt = 12, .dpi = 200};
-        Save(*ScanText(corpus, kind, 400, setting, true, random), folder, kind.name);
+        const Setting setting{.font = fonts.front(), .sizePt = 13, .dpi = 200, .tiltDegrees = 0.8, .inkGainEms = 0.007};
+        const size_t characters = kind.shapes == Shapes::JoinedWords ? 800 : 400;
+        Save(*ScanText(corpus, kind, characters, setting, kOrdinary, random), folder, kind.name);
     }
+    const PageKind& latin = kPageKinds.front();
+    const Setting small{.font = corpus.FontsFor(latin).front(), .sizePt = 10};
+    Save(*ScanText(corpus, latin, 200, small, kFaint, random), folder, "broken");
     for (const Clutter kind : kPictures)
         Save(*ScanClutter(kind, 2.5, 200, random), folder, kClutterNames[static_cast<size_t>(kind)]);
 }

@@ -10,7 +10,7 @@ namespace rules {
 // fonts and on clutter. Prints the figures, and returns whether all of them reach their targets.
 bool CheckTable(const Corpus& corpus);
 
-// Writes a small worn page of each kind, and some clutter, as PNG files.
+// Writes a small worn page of each kind, one of broken print and some clutter as PNG files.
 void WriteTestPages(const Corpus& corpus, const std::filesystem::path& folder);
 
 }  // namespace rules

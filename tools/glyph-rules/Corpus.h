@@ -42,10 +42,11 @@ inline constexpr auto kPageKinds = std::to_array<PageKind>({
     {"latin-italic", "latin", "italic", 0.9},
     {"latin-capitals", "latin", kUprightLatin, 1.0, 0, Shapes::Letters, Wording::Capitals},
     {"latin-digits", "latin", kUprightLatin, 0.6, 0, Shapes::Letters, Wording::Digits},
+    {"blackletter", "latin", "blackletter", 0.15},
     {"cyrillic", "cyrillic", "cyrillic", 1.0},
-    {"greek", "greek", "greek", 0.8, kScriptGreek, Shapes::Letters, Wording::Prose, U"Δβδ"},
+    {"greek", "greek", "greek", 1.0, kScriptGreek, Shapes::Letters, Wording::Prose, U"Δβδ"},
     {"hebrew", "hebrew", "hebrew", 1.0, kScriptHebrew, Shapes::Letters, Wording::Prose, U"ספ"},
-    {"arabic", "arabic", "arabic", 1.2, kScriptArabic, Shapes::JoinedWords, Wording::Prose, U"حصطقبګ"},
+    {"arabic", "arabic", "arabic", 1.8, kScriptArabic, Shapes::JoinedWords, Wording::Prose, U"حصطقبګ"},
     {"japanese", "japanese", "japanese", 1.0, kScriptJapanese, Shapes::PartsOfSquares, Wording::Prose,
      U"すれ定者事日月業人用要"},
     {"korean", "korean", "korean", 1.0, kScriptKorean, Shapes::PartsOfSquares, Wording::Prose, U"구그대도되로어여요지"},
@@ -53,8 +54,12 @@ inline constexpr auto kPageKinds = std::to_array<PageKind>({
      U"不与个也了于子自面中大有人用要"},
     {"traditional", "traditional", "traditional", 1.0, kScriptTraditionalChinese, Shapes::PartsOfSquares,
      Wording::Prose, U"之動及年本生與事日月業中大有人用要"},
-    {"devanagari", "devanagari", "devanagari", 0.2, 0, Shapes::JoinedWords},
-    {"thai", "thai", "thai", 0.2},
+    {"devanagari", "devanagari", "devanagari", 0.15, 0, Shapes::JoinedWords},
+    {"bengali", "bengali", "bengali", 0.08, 0, Shapes::JoinedWords},
+    {"tamil", "tamil", "tamil", 0.08},
+    {"thai", "thai", "thai", 0.12},
+    {"armenian", "armenian", "armenian", 0.08},
+    {"georgian", "georgian", "georgian", 0.08},
 });
 
 struct FontFile {

@@ -6,16 +6,16 @@ namespace rules {
 namespace {
 
 // A wrong vote costs as much as this many right ones earn: the vote wants three to one, on every page.
-constexpr float kWrongVoteCost = 5;
+constexpr float kWrongVoteCost = 7;
 // Glyphs that seem to read after a quarter turn can turn a small block.
 constexpr float kSidewaysCost = 0.6f;
 // The threshold search should prefer whole letters to broken ones.
 constexpr float kFragmentCost = 2.5f;
-constexpr float kMergedWorth = 0.3f;
+constexpr float kUncertainWorth = 0.3f;
 constexpr float kPieceNameWorth = 0.1f;
 constexpr float kClutterCost = 30;
 // Naming a glyph with a character of another script. Among the scripts that share ideographs it can't be avoided.
-constexpr float kForeignNameCost = 40;
+constexpr float kForeignNameCost = 100;
 constexpr float kKindredNameCost = 1.5f;
 
 }  // namespace
@@ -58,7 +58,7 @@ float Ledger::Worth(int holes, uint32_t index, const Role& role) const {
         return -kWrongVoteCost * votePrice - (entry.quarterTurns == 2 ? 0 : kSidewaysCost * page.price.read);
 
     float worth = (entry.rules.read ? 0 : page.price.read) + (entry.rules.vote ? 0 : votePrice);
-    if (entry.origin == Origin::Merged) worth *= kMergedWorth;
+    if (entry.origin == Origin::Uncertain) worth *= kUncertainWorth;
     if (entry.origin == Origin::Fragment) worth = -kFragmentCost * page.price.read;
     return role.character ? NamingWorth(entry, page, role, worth) : worth;
 }
@@ -94,8 +94,8 @@ void Ledger::Book(int holes, std::span<const uint32_t> matches, const Role& role
         Services<int>& served = m_pages[entry.page].served;
         serve(entry.rules.read, served.read);
         if (role.Votes()) serve(entry.rules.vote, served.vote);
-        if ((role.scripts & m_pages[entry.page].script) || (role.character && role.character == entry.character))
-            serve(entry.rules.name, served.name);
+        const bool isOwnCharacter = role.character != 0 && role.character == entry.character;
+        if (isOwnCharacter || (role.scripts & m_pages[entry.page].script)) serve(entry.rules.name, served.name);
         Reprice(entry.page);
     }
 }
@@ -107,7 +107,7 @@ void Ledger::Reprice(size_t page) {
         return static_cast<float>(account.weight / (little + Ratio(served, m_samples.pages[page].shapeCount)));
     };
     account.price = {.read = 0.7f * slope(account.served.read, 0.3),
-                     .vote = 0.5f * slope(account.served.vote, 0.08),
+                     .vote = 0.5f * slope(account.served.vote, 0.06),
                      .name = account.script ? 0.6f * slope(account.served.name, 0.01) : account.weight};
 }
 

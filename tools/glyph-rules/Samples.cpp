@@ -13,7 +13,7 @@
 namespace rules {
 namespace {
 
-constexpr int kPagesPerImportance = 400;
+constexpr int kPagesPerImportance = 500;
 constexpr size_t kCharactersPerPage = 170;
 constexpr std::array<unsigned, 10> kResolutions{100, 150, 150, 200, 200, 200, 300, 300, 300, 400};
 
@@ -48,7 +48,7 @@ char32_t BodyOf(char32_t character) {
 }
 
 bool IsPunctuation(char32_t character) {
-    return std::u32string_view(U".,;:'\"()?$،、。，∞").find(character) != std::u32string_view::npos;
+    return std::u32string_view(U".,;:'\"()?$،。、，：։।∞").find(character) != std::u32string_view::npos;
 }
 
 bool IsNear(const CGMExtents& a, const CGMExtents& b, int tolerance) {
@@ -66,8 +66,8 @@ Label LabelOf(const CGMExtents& shape, std::span<const SetGlyph> glyphs, Shapes 
         isPiece = isPiece || glyph.box.Inflated(tolerance, tolerance).Contains(shape);
     }
     if (shapes == Shapes::PartsOfSquares) return {Origin::Glyph};
-    if (isPiece) return {Origin::Fragment};
-    return {shapes == Shapes::JoinedWords ? Origin::Glyph : Origin::Merged};
+    if (shapes == Shapes::JoinedWords) return {isPiece ? Origin::Uncertain : Origin::Glyph};
+    return {isPiece ? Origin::Fragment : Origin::Uncertain};
 }
 
 MeasuredPage Measure(CGMBitmap& mono, const std::function<Label(const CGMExtents&)>& labelOf) {
@@ -91,7 +91,7 @@ MeasuredPage Measure(CGMBitmap& mono, const std::function<Label(const CGMExtents
 }
 
 Setting RandomSetting(const Corpus& corpus, const PageKind& kind, Random& random) {
-    const double fewestPixels = kind.shapes == Shapes::Letters ? 16 : 22;
+    const double fewestPixels = kind.shapes == Shapes::PartsOfSquares ? 20 : 16;
     Setting setting{.font = random.Pick(corpus.FontsFor(kind)), .lineEms = 24};
     double emPx = 0;
     while (emPx < fewestPixels || emPx > 110) {
@@ -100,14 +100,16 @@ Setting RandomSetting(const Corpus& corpus, const PageKind& kind, Random& random
         emPx = PointsToPixels(setting.sizePt, setting.dpi);
     }
     setting.tiltDegrees = random.Bell() * (random.Chance(0.85) ? 0.7 : 3);
-    setting.stretch = 1 + 0.04 * random.Bell();
-    setting.inkGainEms = random.Chance(0.5) ? 0 : random.Between(-0.008, 0.028);
+    // Stretching and slanting a font stands in for the many fonts that are missing.
+    setting.stretch = random.Chance(0.9) ? 1 + 0.04 * random.Bell() : random.Between(0.78, 1.15);
+    setting.slant = random.Chance(0.75) ? 0 : random.Between(-0.07, 0.07);
+    setting.inkGainEms = random.Chance(0.5) ? 0 : random.Between(-0.008, 0.032);
     return setting;
 }
 
 Scanner RandomScanner(const PageKind& kind, double emPx, Random& random) {
     // So faint that most letters fall apart.
-    if (kind.shapes == Shapes::Letters && random.Chance(0.15)) {
+    if (random.Chance(kind.shapes == Shapes::Letters ? 0.15 : 0.05)) {
         return {.grain = random.Between(0.1, 0.35),
                 .blurPx = random.Between(0.018, 0.032) * emPx,
                 .noise = random.Between(0, 0.04),

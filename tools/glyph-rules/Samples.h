@@ -11,9 +11,9 @@ namespace rules {
 
 // How a shape relates to what was printed.
 enum class Origin : uint8_t {
-    Glyph,     // a letter, or whatever else the shapes of its script are
-    Merged,    // letters that have run together
-    Fragment,  // a piece of a broken letter, an accent or punctuation
+    Glyph,      // a letter, or whatever else the shapes of its script are
+    Uncertain,  // letters that have run together, or a piece of a joined word
+    Fragment,   // a piece of a broken letter, an accent or punctuation
     Clutter,
 };
 

@@ -18,7 +18,7 @@ constexpr int kSeedsPerRound = 24;
 constexpr int kSeedsPerDueRole = 12;
 constexpr int kClimbsAgainPerRound = 12;
 constexpr size_t kPoolSizePerGroup = 250;
-constexpr int kRevisions = 2;
+constexpr int kRevisions = 4;
 
 constexpr int kGroupCount = glyphs::kMaxHoles + 1;
 constexpr uint8_t kReadsBothWays = kReadsUpright | kReadsAfter180;

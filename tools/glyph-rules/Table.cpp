@@ -33,6 +33,11 @@ void FlagRecognized(std::vector<ChosenRule>& rules) {
     }
 }
 
+// Other rules for such a character must not take all its glyphs before the fixed one has been tried.
+bool HasFixedRule(char16_t character) {
+    return std::ranges::any_of(kFixedRules, [=](const FixedRule& fixed) { return fixed.rule.character == character; });
+}
+
 std::string FeaturesText(const StrokeFeatures& features) {
     std::string text;
     for (const int feature : {features.verticalBalance, features.horizontalBalance, features.holeVerticalBalance,
@@ -72,8 +77,9 @@ std::vector<ChosenRule> Arrange(std::vector<ChosenRule> rules) {
     FlagRecognized(rules);
     // The first match decides, so a rule that tells more comes before one that tells less.
     std::ranges::stable_sort(rules, {}, [](const ChosenRule& chosen) {
-        return std::tuple(chosen.holes, chosen.rule.character == 0, !chosen.rule.recognized, chosen.rule.textOnly,
-                          -chosen.worth);
+        const glyphs::GlyphRule& rule = chosen.rule;
+        return std::tuple(chosen.holes, rule.character == 0, HasFixedRule(rule.character), !rule.recognized,
+                          rule.textOnly, -chosen.worth);
     });
     std::erase_if(rules, [](const ChosenRule& chosen) { return chosen.fixedNumber != 0; });
     for (const FixedRule& fixed : kFixedRules)

@@ -113,8 +113,8 @@ private:
         FT_Outline& outline = m_face->glyph->outline;
         const double scale = 64 * m_emPx / m_face->units_per_EM;
         for (FT_Vector& point : std::span(outline.points, static_cast<size_t>(outline.n_points))) {
-            const double x = static_cast<double>(point.x) * scale * m_setting.stretch;
             const double y = static_cast<double>(point.y) * scale;
+            const double x = static_cast<double>(point.x) * scale * m_setting.stretch + y * m_setting.slant;
             point = {std::lround(64 * column + x * m_cos - y * m_sin), std::lround(64 * row + x * m_sin + y * m_cos)};
         }
         FT_Outline_Embolden(&outline, std::lround(64 * m_emPx * m_setting.inkGainEms));

@@ -17,6 +17,7 @@ struct Setting {
     double lineEms = 30;
     double tiltDegrees = 0;
     double stretch = 1;     // of the widths
+    double slant = 0;       // to the right, for each unit of height
     double inkGainEms = 0;  // what every stroke gains in thickness; may be negative
 };
 
