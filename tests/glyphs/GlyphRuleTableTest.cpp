@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <set>
+
+#include "core/OSDResults.h"
+#include "core/PixelView.h"
+#include "glyphs/CGMDarkForestAutoRotate.h"
+#include "glyphs/CGMDarkForestText.h"
+#include "glyphs/TouchWord.h"
+#include "pictrix/CxImage.h"
+
+namespace {
+
+using glyphs::GlyphRule;
+using glyphs::kGlyphRules;
+
+TEST(GlyphRuleTable, EveryRuleIsWellFormed) {
+    for (int index = 0; index < glyphs::kRuleCount; ++index) {
+        SCOPED_TRACE(index + 1);
+        const GlyphRule& rule = kGlyphRules[index];
+        const bool holed = index >= glyphs::kGroupStarts[1];
+        EXPECT_GE(std::popcount(rule.touchMask), 21);
+        EXPECT_EQ(rule.touchMask & ~glyphs::kAllTouches, 0u);
+        EXPECT_EQ(rule.touchValue & ~rule.touchMask, 0u);
+        EXPECT_LT(rule.aspect.low, rule.aspect.high);
+        EXPECT_LT(rule.density.low, rule.density.high);
+        EXPECT_EQ(rule.holePercent.low < rule.holePercent.high, holed);
+        EXPECT_TRUE(holed || (rule.features.holeVerticalBalance == kNoFeature &&
+                              rule.features.holeHorizontalBalance == kNoFeature));
+        EXPECT_TRUE(rule.mask == kReadsUpright || rule.textOnly);
+    }
+}
+
+TEST(GlyphRuleTable, NamesEightyCharacters) {
+    const std::u16string_view expected =
+        u"0123456789Δβδημπρ∞"
+        u"\u05D0\u05D1\u05D3\u05DC\u05DD\u05DE\u05E1\u05E4\u05E9\u05EA\u062D\u0635\u0637\u0648\u066E\u066F\u06AB"
+        u"すてとのるれを不与个中之也了事于人動及大子定年日月有本業生用者自與要面구그대도되로어여요지";
+    std::set<char16_t> named;
+    for (const GlyphRule& rule : kGlyphRules) named.insert(rule.character);
+    named.erase(0);
+    EXPECT_EQ(named, std::set(expected.begin(), expected.end()));
+    EXPECT_EQ(named.size(), 80u);
+}
+
+// What the first rule asks for.
+CGMGlyphShape Seven() {
+    return {{.verticalBalance = 1, .horizontalBalance = 1}, 20, 30, 300, 180, 0, 0, 1, kGlyphRules[0].touchValue};
+}
+
+TEST(ClassifyGlyph, AnswersWithTheFirstRuleOfTheGlyphsGroup) {
+    const GlyphReading seven = CGMDarkForestDetector::ClassifyGlyph(Seven(), GlyphPass::Orientation);
+    EXPECT_EQ(seven.rule, 1);
+    EXPECT_EQ(seven.mask, kReadsUpright);
+    EXPECT_EQ(seven.character, u'7');
+    EXPECT_TRUE(seven.recognized);
+
+    const auto ruleAfter = [](auto change) {
+        CGMGlyphShape glyph = Seven();
+        change(glyph);
+        return CGMDarkForestDetector::ClassifyGlyph(glyph, GlyphPass::Text).rule;
+    };
+    EXPECT_NE(ruleAfter([](CGMGlyphShape& glyph) { glyph.touches ^= 1; }), 1);
+    EXPECT_NE(ruleAfter([](CGMGlyphShape& glyph) { glyph.verticalBalance = 0; }), 1);
+    EXPECT_NE(ruleAfter([](CGMGlyphShape& glyph) { glyph.width = 23; }), 1);
+    EXPECT_NE(ruleAfter([](CGMGlyphShape& glyph) { glyph.inkPixels = 240; }), 1);
+    EXPECT_NE(ruleAfter([](CGMGlyphShape& glyph) { glyph.yDpi = 400; }), 1);
+    EXPECT_NE(ruleAfter([](CGMGlyphShape& glyph) { glyph.holeCount = 1; }), 1);
+    EXPECT_EQ(ruleAfter([](CGMGlyphShape& glyph) { glyph.holeCount = 6; }), 0);
+    EXPECT_EQ(ruleAfter([](CGMGlyphShape& glyph) { glyph.componentCount = 2; }), 0);
+}
+
+TEST(ClassifyGlyph, PassesOverTextRulesWhenVotingAndLeavesOutTheEndsOfIntervals) {
+    CGMGlyphShape zero{{0, 0, 0, 0, 0, 0}, 20, 30, 300, 300, 200, 1, 1, kGlyphRules[323].touchValue};
+    const GlyphRule& rule = kGlyphRules[323];
+    EXPECT_TRUE(rule.Matches(zero));
+    EXPECT_NE(CGMDarkForestDetector::ClassifyGlyph(zero, GlyphPass::Text).mask, 0);
+    EXPECT_NE(CGMDarkForestDetector::ClassifyGlyph(zero, GlyphPass::Orientation).rule, 324);
+    zero.holePixels = 300;
+    EXPECT_FALSE(rule.Matches(zero));
+}
+
+// The pages are written by tools/glyph-rules, in fonts and words from which no rule was derived.
+BitmapPtr LoadPage(const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(GLYPH_PAGES_DIR) / (name + ".png");
+    const CxImage image(path.wstring().c_str(), CXIMAGE_FORMAT_UNKNOWN);
+    if (!image.IsValid()) throw std::runtime_error("cannot read " + path.string());
+    BitmapPtr page =
+        NewBitmap(L"Page", image.GetWidth(), image.GetHeight(), image.GetXDPI(), image.GetYDPI(), 1, NewPixels::Unset);
+    page->SetMono();
+    const PixelView<uint8_t> pixels = ViewOf(*page);
+    for (int y = 0; y < pixels.Height(); ++y) {
+        for (int x = 0; x < pixels.Width(); ++x) pixels(x, y) = image.GetPixelIndex(x, y);
+    }
+    return page;
+}
+
+TEST(GlyphRuleTable, VotesEveryScriptUprightAndTellsWhichItIs) {
+    struct Case {
+        const char* page;
+        uint32_t script;
+        double leastPercent;
+    };
+    const Case cases[] = {
+        {"latin-serif", 0, 35},
+        {"latin-sans", 0, 35},
+        {"latin-mono", 0, 35},
+        {"latin-italic", 0, 35},
+        {"latin-capitals", 0, 35},
+        {"latin-digits", 0, 35},
+        {"cyrillic", 0, 35},
+        {"greek", kScriptGreek, 12},
+        {"hebrew", kScriptHebrew, 12},
+        {"arabic", kScriptArabic, 5},
+        {"japanese", kScriptJapanese, 12},
+        {"korean", kScriptKorean, 12},
+        {"simplified", kScriptSimplifiedChinese, 12},
+        {"traditional", kScriptTraditionalChinese, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const BitmapPtr page = LoadPage(c.page);
+        CGMDarkForestText text(page.get());
+        ASSERT_TRUE(Succeeds(text));
+        EXPECT_GE(text.GetRecognizedPercent(), c.leastPercent);
+        // Ideographs count for several scripts at once.
+        const bool isChinese = c.script == kScriptSimplifiedChinese || c.script == kScriptTraditionalChinese;
+        EXPECT_EQ(text.GetScriptBits() & (isChinese ? c.script : uint32_t{kScriptsAll}), c.script);
+
+        for (const double angle : {0, 90, 180, -90}) {
+            CGMDarkForestAutoRotate vote(page.get());
+            EXPECT_TRUE(Succeeds(vote));
+            EXPECT_EQ(vote.GetConfidence(), 1);
+            EXPECT_EQ(vote.GetAngle(), angle);
+            page->FlipInPlace(90);
+        }
+    }
+}
+
+// Below 12 % the page's threshold is searched for, which is what letters that fall apart need.
+TEST(GlyphRuleTable, ReadsNextToNothingInPicturesAndLittleInBrokenPrint) {
+    for (const auto& [name, limit] :
+         {std::pair("halftone", 1), {"photograph", 1}, {"dither", 1}, {"noise", 1}, {"broken", 12}}) {
+        const BitmapPtr page = LoadPage(name);
+        CGMDarkForestText text(page.get());
+        ASSERT_TRUE(Succeeds(text));
+        EXPECT_GT(text.GetAllShapes().size(), 100u) << name;
+        EXPECT_LT(text.GetRecognizedPercent(), limit) << name;
+    }
+}
+
+}  // namespace
