@@ -10,6 +10,9 @@
 #include "glyphs/CGMDarkForestText.h"
 #include "glyphs/TouchWord.h"
 #include "pictrix/CxImage.h"
+#include "support/DrawnPage.h"
+#include "support/LogCapture.h"
+#include "support/TestRasters.h"
 
 namespace {
 
@@ -148,6 +151,52 @@ TEST(GlyphRuleTable, ReadsNextToNothingInPicturesAndLittleInBrokenPrint) {
         ASSERT_TRUE(Succeeds(text));
         EXPECT_GT(text.GetAllShapes().size(), 100u) << name;
         EXPECT_LT(text.GetRecognizedPercent(), limit) << name;
+    }
+}
+
+// The page with a few Latin words beside it, turned both ways.
+BitmapPtr LoadPageWithTurnedWords(const std::string& name) {
+    support::DrawnPage drawn(150, 24, 300);
+    drawn.Text(4, 16, "Annual rainfall between");
+    const BitmapPtr words = drawn.ToMono();
+    const BitmapPtr text = LoadPage(name);
+    const CGMExtents box = BoundsOf(*text);
+
+    BitmapPtr page = support::MonoBitmap(box.Width() + 2 * drawn.Height(), std::max(box.Height(), drawn.Width()),
+                                         kMonoWhite, text->GetXDpi());
+    CopyPixels(*text, box, *page, 0, 0);
+    words->FlipInPlace(90);
+    CopyPixels(*words, BoundsOf(*words), *page, box.Width(), 0);
+    words->FlipInPlace(180);
+    CopyPixels(*words, BoundsOf(*words), *page, box.Width() + drawn.Height(), 0);
+    return page;
+}
+
+TEST(CGMDarkForestText, LogsTheScriptsOfEachRunDropsTheirTurnedGlyphsAndNeverForgetsArabic) {
+    struct Run {
+        const char* page;
+        uint32_t scripts;
+        std::string language;  // empty when the run itself finds no script
+    };
+    const Run runs[] = {
+        {"greek", kScriptGreek, "el"},      {"latin-serif", 0, ""},
+        {"hebrew", kScriptHebrew, "he"},    {"arabic", kScriptArabic, "ar"},
+        {"latin-serif", kScriptArabic, ""}, {"korean", kScriptArabic | kScriptKorean, "ko"},
+    };
+    CGMDarkForestText detector;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.page);
+        const support::LogCapture log;
+        const BitmapPtr page = LoadPageWithTurnedWords(run.page);
+        detector.SetInput(page.get());
+        ASSERT_TRUE(Succeeds(detector));
+        EXPECT_EQ(detector.GetScriptBits(), run.scripts);
+
+        const bool found = !run.language.empty();
+        EXPECT_EQ(detector.GetGlyphs90().empty(), found);
+        EXPECT_EQ(detector.GetGlyphs270().empty(), found);
+        const std::string line = "CGMDarkForestText::TextCheck() - ocrLanguage = '" + run.language + "'";
+        EXPECT_TRUE(found ? log.Text().ends_with(line) : log.Text().empty()) << log.Text();
     }
 }
 
