@@ -1,10 +1,15 @@
 #pragma once
 
-// All that a host needs. Link the CMake target `orvandocr`.
+// All that a host needs. Link the CMake target `Orvand::orvandocr`.
 
 #include "core/CGMBitmap.h"
 #include "core/CGMOCRBitmap.h"
 #include "core/CGMSession.h"
+#include "core/OCRFontBitmap.h"
+#include "core/OSDResults.h"
+#include "core/RGBQUADArray.h"
+#include "imageplus/BucketList.h"
+#include "imageplus/CxImagePlus.h"
 #include "ocr/COCRResults.h"
 #include "ocr/COCRResultsText.h"
 #include "ocr/COcrEnvelope.h"
@@ -17,3 +22,4 @@
 #include "page/PageOptions.h"
 #include "pictrix/CxImage.h"
 #include "platform/Opal.h"
+#include "platform/Text.h"

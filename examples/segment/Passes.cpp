@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Text.h"
-
 using namespace OrvandOCR;
 
 namespace {
