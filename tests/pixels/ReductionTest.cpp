@@ -71,6 +71,19 @@ TEST(ColorReduction, SixteenEntriesKeepTheCommonestColorsAndATransparentPixelTha
     EXPECT_EQ(reduced->GetPixelColor(0, 30), ink(19));
 }
 
+TEST(ColorReduction, KeepsAnyTransparentColorTransparent) {
+    for (const tagRGBQUAD clear : {Rgb(255, 0, 255), kWhite, kBlack}) {
+        Colors colors(20000, Rgb(109, 36, 85));
+        std::fill_n(colors.begin(), 100, clear);
+        const BitmapPtr picture = ColorRows(200, colors);
+        picture->SetTransparentColor(clear);
+        for (const bool wantSixteen : {false, true}) {
+            const BitmapPtr reduced = OutputOf(CGMColorReductionto256(picture.get(), wantSixteen));
+            EXPECT_EQ(CountPixels(ViewOf(*reduced), reduced->GetTransparentIndex()), 100);
+        }
+    }
+}
+
 std::vector<int> Reduced(const CGMGrayReduction256to16& step, const std::vector<int>& row, uint8_t bits, bool indexed) {
     const BitmapPtr target = GrayFromRows({row});
     step.ApplyReduction(target.get(), bits, indexed);

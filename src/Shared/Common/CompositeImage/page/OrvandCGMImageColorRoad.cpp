@@ -39,7 +39,7 @@ ReducedPiece ReduceAndCrop(CGMBitmap& piece) {
     const BitmapPtr indexed = Run(reduction);
     if (!indexed) return {};
     if (!reduction.HasFewColors()) {
-        if (indexed->IsTransparent()) piece.SetTransparentColor(kTransparentColor);
+        if (indexed->IsTransparent() && !piece.IsTransparent()) piece.SetTransparentColor(kTransparentColor);
         return Crop(piece);
     }
     ReducedPiece reduced = Crop(*indexed);

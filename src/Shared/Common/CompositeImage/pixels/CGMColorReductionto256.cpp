@@ -24,6 +24,8 @@ struct Palette {
     uint8_t whiteIndex = kWhiteIndex;
     // No opaque pixel is mapped to this index. It lies beyond a palette that needs none.
     uint8_t transparentIndex = kTransparentIndex;
+    // The raster's own transparent colour, which is mapped there as well as the usual one.
+    tagRGBQUAD transparentColor = kTransparentColor;
 };
 
 // How well a palette fits the pixels that were mapped to it.
@@ -71,12 +73,12 @@ Fit Map(std::span<const tagRGBQUAD> colors, size_t step, const Palette& palette,
         const uint32_t run = end - begin;
 
         NearestColor::Match match{kBlackIndex};
-        if (color == kPackedWhite) {
-            match.index = palette.whiteIndex;
-            fit.white += run;
-        } else if (color == Packed(kTransparentColor)) {
+        if (color == Packed(kTransparentColor) || SameRgb(Unpacked(color), palette.transparentColor)) {
             match.index = palette.transparentIndex;
             fit.transparent += run;
+        } else if (color == kPackedWhite) {
+            match.index = palette.whiteIndex;
+            fit.white += run;
         } else if (color != Packed(kBlack)) {
             match = nearest.Find(Unpacked(color));
         }
@@ -133,7 +135,7 @@ Palette SmallPalette(const Palette& full, const Fit& fit, bool keepTransparent) 
     const auto rank = [&](size_t i) { return keepTransparent && i == kTransparentIndex ? UINT32_MAX : fit.counts[i]; };
     while (kept.size() + 2 > kSmallSize) kept.erase(std::ranges::min_element(kept, {}, rank));
 
-    Palette small{.colors = {kBlack, kWhite}, .whiteIndex = 1};
+    Palette small{.colors = {kBlack, kWhite}, .whiteIndex = 1, .transparentColor = full.transparentColor};
     for (const size_t i : kept) {
         if (keepTransparent && i == kTransparentIndex)
             small.transparentIndex = static_cast<uint8_t>(small.colors.size());
@@ -157,6 +159,7 @@ void CGMColorReductionto256::Process() {
     const std::span<const tagRGBQUAD> colors = ColorViewOf(*m_input).Pixels();
     const size_t step = std::clamp<size_t>(colors.size() >> 13, 1, 8);
     Palette palette = EvenPalette();
+    if (m_input->IsTransparent()) palette.transparentColor = m_input->GetTransparentColor();
     Fit fit = Refine(palette, colors, step);
 
     m_smallError = fit.MeanError() * fit.UsedEntries() < 24576;
