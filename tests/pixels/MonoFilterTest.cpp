@@ -56,7 +56,8 @@ struct PlainFilter {
 
 std::vector<BitmapPtr> NoisyPages() {
     std::vector<BitmapPtr> pages;
-    for (const auto& [width, height] : {std::pair(1, 1), {1, 40}, {40, 1}, {2, 200}, {200, 2}, {3, 3}, {131, 60}}) {
+    for (const auto& [width, height] :
+         {std::pair(1, 1), {1, 40}, {40, 1}, {2, 200}, {200, 2}, {3, 3}, {131, 60}, {24, 520}}) {
         for (const int blackPercent : {3, 25, 50, 85}) {
             pages.push_back(MonoNoiseBitmap(width, height, blackPercent, static_cast<uint32_t>(pages.size())));
             if (width * height > 1) ViewOf (*pages.back())(width / 2, height / 2) = kMonoTransparent;

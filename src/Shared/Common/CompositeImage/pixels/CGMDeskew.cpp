@@ -1,8 +1,10 @@
 #include "pixels/CGMDeskew.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
+#include "concurrency/CConcurrencySections.h"
 #include "core/Units.h"
 #include "pixels/CGMShrinkIndexed.h"
 #include "pixels/ShearScorer.h"
@@ -38,19 +40,28 @@ std::optional<double> Sweep(const ShearScorer& scorer, double range, double step
     return best * step - range;
 }
 
+struct Probe {
+    double degrees;
+    double score = 0;
+};
+
+std::array<Probe, 2> ProbeBothSides(const ShearScorer& scorer, double angle, double reach) {
+    std::array<Probe, 2> probes = {{{angle - reach}, {angle + reach}}};
+    CConcurrencySections sections;
+    for (Probe& probe : probes)
+        sections.AddParallelSection([&scorer, &probe] { probe.score = scorer.Score(probe.degrees); });
+    sections.Execute();
+    return probes;
+}
+
 double Bisect(const ShearScorer& scorer, double angle, double step, double precision) {
-    double bestScore = scorer.Score(angle);
+    Probe best{angle, scorer.Score(angle)};
     for (double reach = step / 2; reach >= precision; reach /= 2) {
-        if (IsNegligible(angle - reach) && IsNegligible(angle + reach)) return 0;
-        for (const double probe : {angle - reach, angle + reach}) {
-            const double score = scorer.Score(probe);
-            if (score > bestScore) {
-                angle = probe;
-                bestScore = score;
-            }
-        }
+        if (IsNegligible(best.degrees - reach) && IsNegligible(best.degrees + reach)) return 0;
+        for (const Probe& probe : ProbeBothSides(scorer, best.degrees, reach))
+            if (probe.score > best.score) best = probe;
     }
-    return angle;
+    return best.degrees;
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <array>
 #include <vector>
 
+#include "concurrency/CConcurrencySections.h"
 #include "pixels/PixelLoops.h"
 
 namespace {
+
+// Enough work to be worth handing to a thread; a raster of one band starts none.
+constexpr int kRowsPerBand = 256;
 
 // A straight edge on one side of a pixel, by the masks of black neighbours that make the pixel a flaw in it.
 struct Edge {
@@ -40,11 +44,18 @@ bool SitsOnStroke(const auto& bump) {
 
 void CGMLinesMonoNoiseFilter::ProcessLines() {
     RefreshReadCopy();
+    CConcurrencySections::DoParallelIterations((GetHeight() + kRowsPerBand - 1) / kRowsPerBand, [this](int band) {
+        StraightenRows(band * kRowsPerBand, std::min((band + 1) * kRowsPerBand, GetHeight()));
+    });
+}
+
+// Writes only these rows of the output, and reads none of it.
+void CGMLinesMonoNoiseFilter::StraightenRows(int begin, int end) {
     const PixelView<const uint8_t> in = ReadCopy();
     const PixelView<uint8_t> out = ViewOf(*m_output);
     const CGMExtents inner = out.Bounds().Inflated(-1, -1);
     std::vector<uint8_t> flaws(out.Width());
-    for (int y = 0; y < out.Height(); ++y) {
+    for (int y = begin; y < end; ++y) {
         FilterRow(y, flaws, [](Neighborhood pixel) { return IsFlaw(pixel.Value(), pixel.GetBlackNeighborMask()); });
         pixels::ForEachFlag(flaws, [&](int x) {
             if (in(x, y) == kMonoWhite)

@@ -12,4 +12,7 @@ public:
 
 protected:
     void ProcessLines() override;
+
+private:
+    void StraightenRows(int begin, int end);
 };
