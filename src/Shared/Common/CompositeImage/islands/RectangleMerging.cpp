@@ -155,6 +155,10 @@ private:
     std::vector<std::vector<size_t>> m_bands;
 };
 
+bool MergeAlongAxis(Axis axis, std::vector<CGMRectangle>& rectangles, const Obstacles& obstacles) {
+    return AxisPass(axis, rectangles, obstacles).Run();
+}
+
 }  // namespace
 
 void MergeOverlapping(std::vector<CGMRectangle>& rectangles) {
@@ -171,8 +175,8 @@ void MergeNeighbors(std::vector<CGMRectangle>& rectangles, PixelView<const uint8
 
     const Obstacles obstacles(map);
     for (bool merged = true; merged;) {
-        merged = AxisPass(Axis::SideBySide, rectangles, obstacles).Run();
-        merged |= AxisPass(Axis::Stacked, rectangles, obstacles).Run();
+        merged = MergeAlongAxis(Axis::SideBySide, rectangles, obstacles);
+        merged |= MergeAlongAxis(Axis::Stacked, rectangles, obstacles);
     }
 }
 

@@ -89,7 +89,8 @@ void CGMContrastAdjustGray::Process() {
         Stretch(tones.IsNearlyBlank() ? kWhiteLimitOfBlankPage : kWhiteLimit);
     else
         ViewOf(*m_output).CopyFrom(ViewOf(*m_input));
-    Succeed();
+    FinishAdjustment(true);
+    m_result = true;
 }
 
 void CGMContrastAdjustGray::Stretch(int whiteLimit) {

@@ -26,6 +26,9 @@ public:
     bool IsFaintText() const { return m_faintText; }
     bool IsBlackAndWhiteOnly() const { return m_blackAndWhiteOnly; }
 
+protected:
+    virtual void FinishAdjustment(bool unused) { CGMProcess::Finish(unused); }
+
 private:
     void Stretch(int whiteLimit);
 

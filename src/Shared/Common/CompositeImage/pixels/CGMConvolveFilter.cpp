@@ -1,19 +1,19 @@
 #include "pixels/CGMConvolveFilter.h"
 
+#include <algorithm>
+#include <new>
+
 void CGMConvolveFilter::Finish(bool unused) {
     CGMProcess::Finish(unused);
     m_readCopy.reset();
 }
 
-bool CGMConvolveFilter::Prepare(const wchar_t* label) {
-    if (!HasInput()) return false;
+void CGMConvolveFilter::Process() {
     m_width = static_cast<int>(m_input->GetWidth());
     m_height = static_cast<int>(m_input->GetHeight());
-    m_readCopy = NewBitmap(label, m_input->GetWidth() + 2 * kFrame, m_input->GetHeight() + 2 * kFrame,
+    m_readCopy = NewBitmap(L"ConvolveFilter", m_input->GetWidth() + 2 * kFrame, m_input->GetHeight() + 2 * kFrame,
                            m_input->GetXDpi(), m_input->GetYDpi(), 1, NewPixels::Unset);
-    if (!m_readCopy) return false;
-    m_output = NewBitmapLike(label, *m_input, 1, NewPixels::Unset);
-    if (!m_output) return false;
+    if (!m_readCopy) throw std::bad_alloc();
 
     const PixelView<uint8_t> framed = ViewOf(*m_readCopy);
     const PixelView<const uint8_t> input = ViewOf(*m_input);
@@ -21,7 +21,6 @@ bool CGMConvolveFilter::Prepare(const wchar_t* label) {
         std::ranges::fill(framed.Row(y), kMonoWhite);
         if (input.Contains(0, y - kFrame)) std::ranges::copy(input.Row(y - kFrame), framed.Row(y).begin() + kFrame);
     }
-    return true;
 }
 
 void CGMConvolveFilter::RefreshReadCopy() { CopyPixels(*m_output, BoundsOf(*m_output), *m_readCopy, kFrame, kFrame); }

@@ -42,8 +42,8 @@ protected:
 
     explicit CGMConvolveFilter(CGMBitmap* input) : CGMProcess(input) {}
 
-    // Makes the output, with its pixels unset, and a read copy of the input. False when either can't be had.
-    bool Prepare(const wchar_t* label);
+    // Takes the read copy of the input, for a filter that has made its output. Throws std::bad_alloc without memory.
+    void Process() override;
     // Lets the next pass read what the last one wrote.
     void RefreshReadCopy();
     // Without its frame, which lies around the view in memory.

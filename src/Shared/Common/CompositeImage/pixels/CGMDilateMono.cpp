@@ -10,7 +10,10 @@ constexpr std::array<uint8_t, 6> kNeighborsToBlacken = {9, 7, 6, 5, 4, 3};
 }  // namespace
 
 void CGMDilateMono::Process() {
-    if (!Prepare(L"DilateMono")) return;
+    if (!HasInput()) return;
+    m_output = NewBitmapLike(L"DilateMono", *m_input, 1, NewPixels::Unset);
+    if (!m_output) return;
+    CGMConvolveFilter::Process();
     m_output->SetMono();
 
     const uint8_t needed = kNeighborsToBlacken[std::min<size_t>(m_level, kNeighborsToBlacken.size() - 1)];

@@ -4,7 +4,10 @@
 #include <vector>
 
 void CGMMonoNoiseFilter::Process() {
-    if (!Prepare(L"MonoNoiseFilter")) return;
+    if (!HasInput()) return;
+    m_output = NewBitmapLike(L"MonoNoiseFilter", *m_input, 1, NewPixels::Unset);
+    if (!m_output) return;
+    CGMConvolveFilter::Process();
     m_removedCount = 0;
     ProcessPixels();
     ProcessLines();
