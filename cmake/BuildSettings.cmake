@@ -14,6 +14,8 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 # Designated initialisers leave out the fields whose defaults will do.
 add_compile_options(-Wno-missing-field-initializers)
+# Pixel loops join their tests with & and | on purpose: without branches they vectorise.
+add_compile_options($<$<CXX_COMPILER_ID:Clang>:-Wno-bitwise-instead-of-logical>)
 # Thresholds are compared exactly, so a page must give the same numbers on every machine.
 add_compile_options(-ffp-contract=off)
 add_compile_options(-fno-semantic-interposition)

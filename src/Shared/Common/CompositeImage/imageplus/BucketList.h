@@ -82,7 +82,8 @@ private:
     // An item that is listed under several keys is still deleted once.
     void DeleteItems() {
         std::ranges::sort(m_buckets, {}, &Entry::GetItem);
-        m_buckets.erase(std::ranges::unique(m_buckets, {}, &Entry::GetItem).begin(), m_buckets.end());
+        const auto sameItem = [](const Entry& a, const Entry& b) { return a.GetItem() == b.GetItem(); };
+        m_buckets.erase(std::unique(m_buckets.begin(), m_buckets.end(), sameItem), m_buckets.end());
         for (const Entry& bucket : m_buckets) delete bucket.GetItem();
     }
 
