@@ -6,6 +6,7 @@
 
 #include "core/CGMBitmap.h"
 #include "core/CGMSession.h"
+#include "platform/LargePages.h"
 #include "tracing/CTracer.h"
 
 #if __has_include(<sanitizer/asan_interface.h>)
@@ -16,6 +17,8 @@
 #endif
 
 namespace {
+
+using orvand::pal::kLargePageBytes;
 
 constexpr int64_t kMegabyte = 1 << 20;
 constexpr int64_t kSmallestSlot = 256;
@@ -146,10 +149,12 @@ bool BYTEChunkBuffer::MakeRoomForSlot() {
 bool BYTEChunkBuffer::AllocateBlock(int64_t request) {
     int64_t megabytes = request > kDefaultBlockMegabytes * kMegabyte ? request / kMegabyte + 1 : kDefaultBlockMegabytes;
     for (; megabytes >= kFallBackMegabytes && megabytes * kMegabyte >= request; megabytes -= kFallBackMegabytes) {
-        m_memory.reset(new (std::nothrow) unsigned char[megabytes * kMegabyte]);
-        if (!m_memory) continue;
+        m_allocation.reset(new (std::nothrow) unsigned char[megabytes * kMegabyte + kLargePageBytes]);
+        if (!m_allocation) continue;
+        m_memory = m_allocation.get() + -reinterpret_cast<uintptr_t>(m_allocation.get()) % kLargePageBytes;
         m_size = megabytes * kMegabyte;
-        m_free.push_back({m_memory.get(), m_size});
+        orvand::pal::PreferLargePages(m_memory, m_size);
+        m_free.push_back({m_memory, m_size});
         Trace(L"BYTEChunkBuffer[%ld]: allocated %ldMB buffer", m_index, static_cast<int32_t>(megabytes));
         return true;
     }

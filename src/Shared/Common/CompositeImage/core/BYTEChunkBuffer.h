@@ -66,7 +66,8 @@ private:
     int CloseGaps();
     void ReportOutOfMemory(int64_t stoppedAtMegabytes, int64_t request) const;
 
-    std::unique_ptr<unsigned char[]> m_memory;  // null until the first request
+    std::unique_ptr<unsigned char[]> m_allocation;
+    unsigned char* m_memory = nullptr;  // at the allocation's first large page; null until the first request
     int64_t m_size = 0;
     int32_t m_index;
     std::unique_ptr<BYTEChunkBuffer> m_next;

@@ -123,7 +123,7 @@ void BYTEChunkBuffer::Dump(const wchar_t* label) const {
     if (!m_memory) return;
     Trace(L"BYTEChunkBuffer[%ld] Dump(%s) %ldMB:", m_index, label, static_cast<int32_t>(m_size >> 20));
 
-    SlotLines lines(m_index, m_memory.get());
+    SlotLines lines(m_index, m_memory);
     for (int32_t granule = 0; granule <= m_size / kGranule; ++granule) {
         for (const BYTEChunkSlot& slot : m_used)
             if (lines.GranuleOf(slot) == granule) lines.AddUsed(slot);
