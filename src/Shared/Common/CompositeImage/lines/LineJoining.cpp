@@ -36,8 +36,10 @@ struct Fit {
     double deviation = kNever;
     double overlapPercent = -kNever;  // negative for lines that lie apart
 
-    // At least as good as both.
+    // Beats whatever either of the two beats. A fit without overlap wins only where no other has been met, so beside
+    // one with overlap it is left out: mixing the two would promise a fit that no pair has.
     Fit BestOfBoth(const Fit& other) const {
+        if ((overlapPercent > 0) != (other.overlapPercent > 0)) return overlapPercent > 0 ? *this : other;
         return {std::min(deviation, other.deviation), std::max(overlapPercent, other.overlapPercent)};
     }
 };
@@ -128,7 +130,7 @@ public:
         while (node /= 2) m_nodes[node] = m_nodes[2 * node].BestOfBoth(m_nodes[2 * node + 1]);
     }
 
-    // The first line from `first` on whose bound is promising. Whatever is better than a promising fit must be so too.
+    // The first line from `first` on whose bound is promising. The best of two fits must be so if either is.
     template <class Predicate>
     std::optional<size_t> Find(size_t first, Predicate promising) const {
         if (first >= m_leaves) return std::nullopt;
