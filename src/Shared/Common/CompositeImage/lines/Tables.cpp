@@ -149,14 +149,16 @@ public:
           m_rowRules{Axis::Horizontal, toleranceWidened ? 6.0 : 4.0, 6.0, false},
           m_columnRules{Axis::Vertical, 4.0, 12.0, true} {}
 
-    void Split(Axis first) {
-        const OrthoTable& t = m_table;
-        m_rows = {{t.left, t.right, t.top, t.top}, {t.left, t.right, t.bottom, t.bottom}};
-        m_columns = {{t.top, t.bottom, t.left, t.left}, {t.top, t.bottom, t.right, t.right}};
-        Axis axis = first;
-        while (axis == Axis::Horizontal ? FindInnerLines(m_rowRules, m_columns, m_rows)
-                                        : FindInnerLines(m_columnRules, m_rows, m_columns))
-            axis = Across(axis);
+    void SplitTableByColumns() {
+        StartFromFrame();
+        while (FindInnerVerticals() && FindInnerHorizontals()) {
+        }
+    }
+
+    void SplitTableByRows() {
+        StartFromFrame();
+        while (FindInnerHorizontals() && FindInnerVerticals()) {
+        }
     }
 
 private:
@@ -164,6 +166,15 @@ private:
         BorderPair borders;
         OrthoLine line;
     };
+
+    void StartFromFrame() {
+        const OrthoTable& t = m_table;
+        m_rows = {{t.left, t.right, t.top, t.top}, {t.left, t.right, t.bottom, t.bottom}};
+        m_columns = {{t.top, t.bottom, t.left, t.left}, {t.top, t.bottom, t.right, t.right}};
+    }
+
+    bool FindInnerVerticals() { return FindInnerLines(m_columnRules, m_rows, m_columns); }
+    bool FindInnerHorizontals() { return FindInnerLines(m_rowRules, m_columns, m_rows); }
 
     // In the order of their borders.
     std::vector<Divider> TakeDividers(const DividerRules& rules, const std::vector<Course>& borders) {
@@ -225,8 +236,8 @@ std::vector<OrthoTable> BuildTables(LineLists& lines, const WorkGeometry& geomet
         lines.RemoveUsedLines(sides);
 
         TableSplitter splitter(tables.emplace_back(MakeBox(winner.frame, geometry)), lines, toleranceWidened);
-        splitter.Split(Axis::Vertical);
-        splitter.Split(Axis::Horizontal);
+        splitter.SplitTableByColumns();
+        splitter.SplitTableByRows();
     }
     return tables;
 }
