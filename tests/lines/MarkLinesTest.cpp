@@ -62,6 +62,33 @@ TEST_P(RuledTable, IsFoundWithItsInnerLinesAndMaskedWithoutItsText) {
 
 INSTANTIATE_TEST_SUITE_P(MarkLines, RuledTable, testing::Combine(testing::Values(150u, 300u), testing::Bool()));
 
+TEST(MarkLines, MasksAWiderBandAcrossTheGapsOfATableOnASkewedPage) {
+    const BitmapPtr mono = TablePage(150, true, true, false);
+    const auto maskedPixels = [&](double deskewAngle) {
+        CGMMarkLines step(mono.get(), {.deskewAngle = deskewAngle});
+        step.Process();
+        return InkOf(*step.CreateMarkedLineMask({.tables = true}, nullptr));
+    };
+    EXPECT_EQ(maskedPixels(0.49), maskedPixels(0));
+    EXPECT_GT(maskedPixels(-0.5), maskedPixels(0));
+}
+
+TEST(MarkLines, BridgesWideGapsOnlyOnAHeavilyRuledPage) {
+    const auto wholeColumns = [](int rows) {
+        DrawnPage page(340, 340, 150);
+        page.Table({20, 20, 300, 300}, rows, 3, 0.96);
+        page.Fill({115, 50, 10, 20}, kWhite);
+        const BitmapPtr mono = page.ToMono();
+        CGMMarkLines step(mono.get(), {});
+        step.Process();
+        return std::ranges::count_if(step.GetTables().at(0).lines, [](const OrthoLine& line) {
+            return line.traceVertical && line.y2 - line.y1 > 295;
+        });
+    };
+    EXPECT_EQ(wholeColumns(1), 3);
+    EXPECT_EQ(wholeColumns(3), 4);
+}
+
 TEST(MarkLines, KeepsRulesWhereThereIsNoTable) {
     DrawnPage page(200, 200, 300);
     page.Fill({100, 10, 1.92, 180});
