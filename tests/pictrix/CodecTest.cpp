@@ -35,7 +35,7 @@ struct ForeignPng {
     uint32_t claimedHeight = 0;
 };
 
-Bytes FileOf(ForeignPng spec) {
+Bytes FileOf(ForeignPng model) {
     Bytes file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -43,20 +43,20 @@ Bytes FileOf(ForeignPng spec) {
         std::copy_n(bytes, count, std::back_inserter(*static_cast<Bytes*>(png_get_io_ptr(from))));
     };
     png_set_write_fn(png, &file, append, [](png_structp) {});
-    png_set_IHDR(png, info, spec.width, spec.claimedHeight ? spec.claimedHeight : spec.lines.size(), spec.depth,
-                 spec.colorType, spec.interlaced, 0, 0);
-    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), spec.palette.size());
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), spec.paletteAlpha.size(), nullptr);
-    const png_color_16 key{.gray = static_cast<png_uint_16>(spec.transparentGray)};
-    if (spec.transparentGray >= 0) png_set_tRNS(png, info, nullptr, 0, &key);
-    if (spec.pixelsPerMeter) png_set_pHYs(png, info, spec.pixelsPerMeter, spec.pixelsPerMeter, PNG_RESOLUTION_METER);
+    png_set_IHDR(png, info, model.width, model.claimedHeight ? model.claimedHeight : model.lines.size(), model.depth,
+                 model.colorType, model.interlaced, 0, 0);
+    if (!model.palette.empty()) png_set_PLTE(png, info, model.palette.data(), model.palette.size());
+    if (!model.paletteAlpha.empty())
+        png_set_tRNS(png, info, model.paletteAlpha.data(), model.paletteAlpha.size(), nullptr);
+    const png_color_16 key{.gray = static_cast<png_uint_16>(model.transparentGray)};
+    if (model.transparentGray >= 0) png_set_tRNS(png, info, nullptr, 0, &key);
+    if (model.pixelsPerMeter) png_set_pHYs(png, info, model.pixelsPerMeter, model.pixelsPerMeter, PNG_RESOLUTION_METER);
     png_write_info(png, info);
-    if (spec.claimedHeight) {
+    if (model.claimedHeight) {
         png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), nullptr, 0);
     } else {
         std::vector<png_bytep> lines;
-        for (Bytes& line : spec.lines) lines.push_back(line.data());
+        for (Bytes& line : model.lines) lines.push_back(line.data());
         png_write_image(png, lines.data());
         png_write_end(png, nullptr);
     }
