@@ -22,6 +22,25 @@ TEST(CxImagePlus, AnImageShapedAfterAnotherGetsDepthAndPaletteFromItsColors) {
     EXPECT_EQ(CxImagePlus(source, 2, 0, 0).GetPalette()[0].red, 255);
 }
 
+TEST(CxImagePlus, TakesACopyOfAPlainImageAndSurvivesSelfAssignment) {
+    const CxImage plain = ImageOf({{1, 2}});
+    CxImagePlus image;
+    image = plain;
+    image = static_cast<const CxImage&>(image);
+    EXPECT_EQ(BytesOf(image), BytesOf(plain));
+    EXPECT_NE(image.GetBits(), plain.GetBits());
+
+    EXPECT_TRUE(image.IsGrayPalette());
+    image.SetPaletteColor(200, DWORD{0x0000FF});
+    EXPECT_FALSE(image.IsGrayPalette());
+}
+
+TEST(CxImagePlus, ThreeQuartersOfAnInchEachWayAreEnoughToJudge) {
+    EXPECT_TRUE(BlankImage(75, 75, 8, 100).IsAppropriate());
+    EXPECT_FALSE(BlankImage(74, 75, 8, 100).IsAppropriate());
+    EXPECT_FALSE(BlankImage(75, 74, 8, 100).IsAppropriate());
+}
+
 TEST(CxImagePlus, ColorKeyIsTheTransparentIndexOrAChannel) {
     CxImagePlus color = BlankImage(1, 1, 24);
     color.SetTransColor({.blue = 3, .green = 2, .red = 1});
@@ -41,6 +60,18 @@ TEST(CxImagePlus, HalvingAveragesFourPixelsRoundingDown) {
         BlankImage(17, 16, 8, 1600).Shrink2x(out, factor);
         EXPECT_EQ(out.GetWidth(), side);
         EXPECT_EQ(out.GetXDPI(), static_cast<int>(100 * side));
+    }
+}
+
+TEST(CxImagePlus, EachHalvingTakesOnlyItsOwnDepth) {
+    for (const DWORD bpp : {1u, 8u, 24u}) {
+        CxImagePlus image = BlankImage(4, 4, bpp);
+        CxImagePlus color;
+        CxImagePlus gray;
+        image.ColorShrink2x(color);
+        image.GrayShrink2x(gray);
+        EXPECT_EQ(color.GetWidth(), bpp == 24 ? 2u : 0u);
+        EXPECT_EQ(gray.GetWidth(), bpp == 8 ? 2u : 0u);
     }
 }
 
@@ -153,6 +184,8 @@ TEST(CxImagePlus, FillsAreClipped) {
     color.FillRectangleRGB(2, 0, 1, 1, 0);
     color.FillRectangleIndex(0, 0, 2, 2, 0);
     EXPECT_EQ(BytesOf(color), (Levels{{255, 255, 255, 255, 255, 255}, {255, 255, 255, 3, 2, 1}}));
+    color.FillImage(0x060504);
+    EXPECT_EQ(BytesOf(color), Levels(2, {6, 5, 4, 6, 5, 4}));
 }
 
 }  // namespace
