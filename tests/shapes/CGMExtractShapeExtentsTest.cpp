@@ -192,7 +192,7 @@ TEST(ShapeCensus, SortsAShapeByItsSize) {
     }
 }
 
-TEST(ShapeCensus, GivesAreasInSquarePointsAndKeepsItsChangesUntilTheNextExtraction) {
+TEST(ShapeCensus, GivesAreasInSquarePointsAndIsTakenAfreshAfterAnExtraction) {
     const BitmapPtr page = PageOf({{1, 25, 25}, {1, 50, 50, 5}, {1, 25, 5}});
     CGMExtractShapeExtents step(page.get());
     step.Process();
@@ -201,10 +201,10 @@ TEST(ShapeCensus, GivesAreasInSquarePointsAndKeepsItsChangesUntilTheNextExtracti
     EXPECT_DOUBLE_EQ(step.ComputeStatistics().largestInkSqPt, 51.84);
     EXPECT_EQ(step.ComputeStatistics().largestShape, &step.GetShapes()[1]);
 
-    step.CountDustAsText();
-    EXPECT_EQ(step.ComputeStatistics().textCount, 3);
-    step.Process();
     EXPECT_EQ(step.ComputeStatistics().textCount, 2);
+    FillBytes(*page, BoundsOf(*page), kMonoWhite);
+    step.Process();
+    EXPECT_EQ(step.ComputeStatistics().textCount, 0);
 }
 
 TEST(CGMExtractShapeExtents, JudgesWhetherShapesAreText) {

@@ -92,12 +92,6 @@ const ShapeCensus& CGMExtractShapeExtents::ComputeStatistics() {
     return *m_census;
 }
 
-void CGMExtractShapeExtents::CountDustAsText() {
-    ComputeStatistics();
-    m_census->textCount += m_census->dustCount;
-    m_census->dustCount = 0;
-}
-
 bool CGMExtractShapeExtents::IsText(Strictness strictness) {
     const ShapeCensus& census = ComputeStatistics();
     const bool strict = strictness == Strictness::Strict;

@@ -62,8 +62,6 @@ public:
 
     // The census is taken at the first call after an extraction and then kept.
     const ShapeCensus& ComputeStatistics();
-    // Changes the kept census, for a block whose few small shapes have turned out to matter.
-    void CountDustAsText();
     bool IsText(Strictness strictness);
 
     // Makes the output a copy of the input, with a palette of five colours, in which shapes can be marked.
