@@ -194,7 +194,7 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     if (!Succeeds(compression)) return false;
     const bool useDct = compression.IsDCTSmaller();
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
-    const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && !indexed;
+    const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && picture.GetBpp() == 4;
     return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve});
 }
 
