@@ -28,7 +28,9 @@ Kind KindOf(const CGMBitmap& component) {
 
 // A component counts pixels of its own resolution, and from the bottom of the page.
 Box BoxOf(const CGMBitmap& component, const Page& page) {
-    const double scale = static_cast<double>(page.dpi) / component.GetXDpi();
+    // Halving rounds an odd resolution down, so the ratio of the two would be a little too large.
+    const int dpi = static_cast<int>(component.GetXDpi());
+    const double scale = dpi == page.dpi / 2 ? 2 : static_cast<double>(page.dpi) / dpi;
     const auto scaled = [scale](unsigned pixels) { return static_cast<int>(std::lround(pixels * scale)); };
     const int width = std::max(scaled(component.GetWidth()), 1);
     const int height = std::max(scaled(component.GetHeight()), 1);
