@@ -26,10 +26,11 @@ void OrvandCGMImage::ProcessAngles() {
 }
 
 bool OrvandCGMImage::CleanPageForAngles() {
-    // Only the threshold that comes with the colour mask is needed here.
     const page::ReleaseOnExit maskRelease(m_colorMask);
     m_colorPage = false;
     if (m_page->GetBpp() == 4 && !SetupOriginalColorMask(*m_page, true)) return false;
+    // Only the threshold that comes with the mask is needed here, and halving the page must not measure it again.
+    m_colorMask.reset();
 
     const std::optional<PreparedPage> prepared = PreparePage();
     return prepared && page::Replace(m_page, CGMRemoveBoundaryNoise(m_page.get(), kWhite, prepared->isSheet));
