@@ -3,6 +3,7 @@
 
 #include "PageRun.h"
 #include "core/PixelView.h"
+#include "page/OptionTraits.h"
 #include "support/TestRasters.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(CompressionRoad, EveryClassKeepsThePageAndNoMoreColorThanItAllows) {
         EXPECT_THAT(Kinds(*page), testing::MatchesRegex("I+"));
         EXPECT_EQ(HasColor(*after), type == CXIMAGEPLUS_TYPE_COLORORBETTER || type == CXIMAGEPLUS_TYPE_LOSSLESS);
         for (uint64_t i = 0; i < page->Count(); ++i)
-            EXPECT_EQ(page->GetCGMComponent(i)->IsMono(), IsMonoClass(request.type));
+            EXPECT_EQ(page->GetCGMComponent(i)->IsMono(), page::IsMonoClass(request.type));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "PageRun.h"
 #include "core/PixelView.h"
+#include "page/OptionTraits.h"
 #include "support/TestRasters.h"
 
 namespace {
@@ -102,10 +103,10 @@ TEST(OcrRoad, TextAndRulesGetTheDepthOfTheColorClass) {
         const auto type = static_cast<ENUM_CXIMAGEPLUS_TYPES>(number);
         const auto page = Processed(drawn.ToImage(24), {.flags = kOcrRoad, .type = type});
         ASSERT_THAT(Kinds(*page), MatchesRegex("V+T+"));
-        const bool colorless = IsGrayClass(type) || IsMonoClass(type);
+        const bool colorless = page::IsGrayClass(type) || page::IsMonoClass(type);
         EXPECT_EQ(std::ranges::all_of(ColorViewOf(*Recomposed(*page)).Pixels(), IsNeutral), colorless);
-        EXPECT_EQ(page->GetCGMComponent(0)->GetPalette()[0] == kBlack, IsMonoClass(type));
-        if (IsMonoClass(type)) {
+        EXPECT_EQ(page->GetCGMComponent(0)->GetPalette()[0] == kBlack, page::IsMonoClass(type));
+        if (page::IsMonoClass(type)) {
             EXPECT_EQ(LastOf(*page).GetPaletteColors(), type == CXIMAGEPLUS_TYPE_MONO ? 2u : 4u);
         }
     }

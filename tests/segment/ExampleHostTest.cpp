@@ -11,6 +11,9 @@
 
 #include "orvandocr.h"
 
+// These compile only while the library's inner helpers stay out of a host's way.
+extern int BitmapPtr, CopyBitmap, IsGrayClass, Luma, NewBitmap, Round, Trace, ViewOf;
+
 namespace {
 
 namespace fs = std::filesystem;

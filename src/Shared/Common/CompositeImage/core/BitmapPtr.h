@@ -5,13 +5,11 @@
 
 #include "core/CGMOCRBitmap.h"
 #include "core/CGMSession.h"
+#include "core/ReturnToSession.h"
 
 // Owning pointers to rasters, and the way in which the library's own code makes them.
 
-struct ReturnToSession {
-    void operator()(const CGMBitmap* bitmap) const { bitmap->CGMInstance().DeleteCGMBitmap(bitmap); }
-    void operator()(BYTEArray* array) const { CGMSession::Instance().DeleteBYTEArray(array); }
-};
+using orvand::ReturnToSession;
 
 using BitmapPtr = std::unique_ptr<CGMBitmap, ReturnToSession>;
 using OCRBitmapPtr = std::unique_ptr<CGMOCRBitmap, ReturnToSession>;

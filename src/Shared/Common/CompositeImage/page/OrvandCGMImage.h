@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/BitmapPtr.h"
+#include "core/CGMOCRBitmap.h"
+#include "core/ReturnToSession.h"
 #include "page/PageOptions.h"
 #include "page/PageState.h"
 #include "platform/Export.h"
@@ -91,6 +92,9 @@ public:
     static void CopyPixels(CGMOCRBitmap* target, CGMBitmap* source);
 
 private:
+    using BitmapPtr = std::unique_ptr<CGMBitmap, orvand::ReturnToSession>;
+    using OCRBitmapPtr = std::unique_ptr<CGMOCRBitmap, orvand::ReturnToSession>;
+
     static constexpr uint32_t kValidTag = 4246;
     // Compressed bytes.
     static constexpr unsigned kComponentSizeLimit = 102'400;  // a larger piece is halved

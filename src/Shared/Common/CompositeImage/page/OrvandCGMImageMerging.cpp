@@ -4,6 +4,7 @@
 #include "core/PixelView.h"
 #include "core/Units.h"
 #include "islands/CGMBuildColorIslands.h"
+#include "page/OptionTraits.h"
 #include "page/OrvandCGMImage.h"
 #include "page/Steps.h"
 #include "page/TextMerging.h"
@@ -48,7 +49,7 @@ void ReduceLevels(CGMBitmap& gray, ENUM_CXIMAGEPLUS_TYPES type) {
 
 // The text at the depth that suits the colour class; null when it is best left as it is.
 BitmapPtr InSuitableDepth(CGMBitmap& text, ENUM_CXIMAGEPLUS_TYPES type, bool reduce) {
-    if (!text.IsGray() && !IsGrayClass(type) && !IsMonoClass(type) && HasColor(text))
+    if (!text.IsGray() && !page::IsGrayClass(type) && !page::IsMonoClass(type) && HasColor(text))
         return reduce ? InFewColors(text) : nullptr;
 
     BitmapPtr gray = Run(CGMConvertToGray(&text));
@@ -84,7 +85,7 @@ void OrvandCGMImage::MergeOCRTextComponents(CGMBlock& block) {
         if (!text) text = CombineTextComponents(block, record.extents);
 
         // Text that is to be painted into one raster keeps all its tones.
-        const BitmapPtr converted = InSuitableDepth(*text, m_type, !MergesAllText(m_sortOrder));
+        const BitmapPtr converted = InSuitableDepth(*text, m_type, !page::MergesAllText(m_sortOrder));
         const CGMBitmap& pixels = converted ? *converted : *text;
         OCRBitmapPtr filed = CopyOCRBitmap(L"TextComponent", pixels);
         if (!filed) throw std::bad_alloc();

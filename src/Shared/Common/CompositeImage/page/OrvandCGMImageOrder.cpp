@@ -3,6 +3,7 @@
 
 #include "core/PixelView.h"
 #include "page/Graphics.h"
+#include "page/OptionTraits.h"
 #include "page/OrvandCGMImage.h"
 #include "pixels/CGMCropWhite.h"
 
@@ -154,16 +155,16 @@ void OrvandCGMImage::FileGraphicComponents() {
 // Gives a graphic a colour that the colour class allows.
 void OrvandCGMImage::PostProcessMonoForCGM(CGMOCRBitmap& graphic) const {
     tagRGBQUAD& color = graphic.GetPalette()[0];
-    if (IsGrayClass(m_type)) {
+    if (page::IsGrayClass(m_type)) {
         constexpr uint8_t kAsGoodAsBlack = 32;
         color = Luma(color) > kAsGoodAsBlack ? GrayColor(Luma(color)) : kBlack;
-    } else if (IsMonoClass(m_type)) {
+    } else if (page::IsMonoClass(m_type)) {
         color = kBlack;
     }
 }
 
 void OrvandCGMImage::RegroupComponents() {
-    if (MergesAllText(m_sortOrder)) MergeAllText();
+    if (page::MergesAllText(m_sortOrder)) MergeAllText();
 
     const bool vectorsBeforeText = m_sortOrder == CXIMAGEPLUS_ORDER_IVT || m_sortOrder == CXIMAGEPLUS_ORDER_IVT1;
     std::ranges::stable_sort(m_components, {}, [=](const BitmapPtr& component) {

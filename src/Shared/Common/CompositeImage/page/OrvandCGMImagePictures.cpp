@@ -13,6 +13,7 @@
 #include "page/BuilderOptions.h"
 #include "page/BuilderRules.h"
 #include "page/Graphics.h"
+#include "page/OptionTraits.h"
 #include "page/OrvandCGMImage.h"
 #include "pixels/CGMColorReductionto256.h"
 #include "pixels/CGMConvertToGray.h"
@@ -139,7 +140,7 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
         return true;
     }
 
-    bool color = !block.IsGray() && !IsGrayClass(m_type) && !IsMonoClass(m_type);
+    bool color = !block.IsGray() && !page::IsGrayClass(m_type) && !page::IsMonoClass(m_type);
     if (color && !m_fromVectors) {
         CGMBuildColorIslands islands(&block, /*growIslands=*/true);
         if (!Succeeds(islands)) return false;

@@ -41,15 +41,3 @@ inline constexpr DWORD OCR_FLAG_PASS_ONLY = 0x10000;
 inline constexpr DWORD OCR_FLAG_FROM_VECTORS = 0x20000;
 // On a page in a Far Eastern or Hebrew script, doubtful blocks count as text.
 inline constexpr DWORD OCR_FLAG_SCRIPT_TEXT = 0x40000;
-
-constexpr bool IsGrayClass(ENUM_CXIMAGEPLUS_TYPES type) {
-    return type == CXIMAGEPLUS_TYPE_GRAYORBETTER || type == CXIMAGEPLUS_TYPE_REALGRAYORBETTER;
-}
-
-constexpr bool IsMonoClass(ENUM_CXIMAGEPLUS_TYPES type) {
-    return type == CXIMAGEPLUS_TYPE_MONO || type == CXIMAGEPLUS_TYPE_FAKEMONO;
-}
-
-constexpr bool MergesAllText(ENUM_CXIMAGEPLUS_SORTORDER order) {
-    return order == CXIMAGEPLUS_ORDER_IVT1 || order == CXIMAGEPLUS_ORDER_IT1V;
-}
