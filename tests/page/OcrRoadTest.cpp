@@ -131,6 +131,23 @@ TEST(OcrRoad, MergedTextOfLowResolutionIsDoubled) {
     EXPECT_NEAR(lines.bottom, text.GetHeight(), 10);
 }
 
+TEST(OcrRoad, TextMergedAcrossEmptyCellsLeavesTheRulesOut) {
+    DrawnPage drawn(324, 324, 200);
+    for (const double baseline : {38, 51, 64, 262, 275}) drawn.Text(29, baseline, "Ships in the harbour");
+    drawn.Table({29, 94, 266, 126}, 5, 4, 0.72);
+    for (int row = 0; row < 5; ++row) drawn.Text(168, 110 + 25.2 * row, "Total sum");
+    const auto page = Processed(drawn.ToImage(8), {.flags = OCR_FLAG_CGM});
+    ASSERT_THAT(Kinds(*page), MatchesRegex("V+TT"));
+
+    const CGMBitmap& merged = *page->GetCGMComponent(page->Count() - 2);
+    const CGMExtents place = PlacementOf(merged);
+    const CGMExtents cells = drawn.PixelsOf({40, 100, 60, 110});
+    ASSERT_TRUE(place.Contains(cells));
+    const PaletteTable palette = PaletteTableOf(merged);
+    const auto isInk = [&](uint8_t index) { return Luma(palette[index]) < 128; };
+    EXPECT_FALSE(BoundingBox(ViewOf(merged).Crop(cells.Translated(-place.left, -place.top)), isInk).valid);
+}
+
 TEST(OcrRoad, SearchablePageYieldsOnlyText) {
     EXPECT_THAT(Kinds(*Processed(MixedPage().ToImage(24), {.flags = OCR_FLAG_SEARCHABLE_TEXT})), MatchesRegex("T+"));
 }

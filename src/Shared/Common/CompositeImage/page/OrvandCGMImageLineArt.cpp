@@ -62,7 +62,10 @@ bool OrvandCGMImage::ProcessOCRBorderComponent(CGMOCRBitmap& block, BitmapPtr& m
             CreateRuleStroke(*mono, rule, Direction::Horizontal, width, lines.GetLineColor());
     }
     const bool tablesFound = !m_searchableText && !lines.GetTables().empty();
-    return ProcessOCRComponent(*inside, /*prepared=*/true, /*isSheet=*/false, tablesFound, detector);
+    if (!ProcessOCRComponent(*inside, /*prepared=*/true, /*isSheet=*/false, tablesFound, detector)) return false;
+    // Text above and below may be merged across empty cells, and must not bring the lines along a second time.
+    page::PaintBack(*inside, *block.GetBlock()->page);
+    return true;
 }
 
 void OrvandCGMImage::CreateBoxStrokes(const CGMBitmap& mono, const CGMExtents& box, int width, tagRGBQUAD color) {
