@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <vector>
 
 #include "core/PixelView.h"
 #include "pictrix/CxImage.h"
+#include "pixels/PixelLoops.h"
 #include "platform/Opal.h"
 #include "tracing/CTracer.h"
 
@@ -70,13 +72,24 @@ void ReadIndexed(const CxImage& image, std::array<Pixel, 256> pixelOf, Pixel whi
 
 std::span<const tagRGBQUAD> PaletteOf(const CxImage& image) { return {image.GetPalette(), image.GetNumColors()}; }
 
+// The bytes of a grey image are the page's pixels as they stand.
+bool HoldsPlainLevels(const CxImage& image) {
+    return image.GetBpp() == 8 && image.GetPalette()[0].blue == kGrayBlack && !image.IsTransparent() &&
+           !image.AlphaIsValid();
+}
+
 BitmapPtr ImportGray(const CxImage& image) {
     BitmapPtr raster = NewPage(L"Original_Gray_Indexed", image, 1);
     if (!raster) return nullptr;
     raster->SetGray();
+    const PixelView<uint8_t> view = ViewOf(*raster);
+    if (HoldsPlainLevels(image)) {
+        for (int y = 0; y < view.Height(); ++y) std::copy_n(image.GetBits(y), view.Width(), view.Row(y).begin());
+        return raster;
+    }
     std::array<uint8_t, 256> levelOf{};
     std::ranges::transform(PaletteOf(image), levelOf.begin(), &tagRGBQUAD::blue);
-    ReadIndexed(image, levelOf, kGrayWhite, ViewOf(*raster));
+    ReadIndexed(image, levelOf, kGrayWhite, view);
     return raster;
 }
 
@@ -90,17 +103,22 @@ BitmapPtr ImportPalette(const CxImage& image) {
     return raster;
 }
 
+// Four bytes are quicker to read than three, but those of the last pixel may end beyond the image.
+void ReadRgbRow(const uint8_t* in, std::span<tagRGBQUAD> row) {
+    for (tagRGBQUAD& pixel : row.first(row.size() - 1)) {
+        uint32_t color;
+        std::memcpy(&color, in, sizeof color);
+        pixels::Store(&pixel, color & pixels::kRgbBits);
+        in += 3;
+    }
+    row.back() = {in[0], in[1], in[2], 0};
+}
+
 BitmapPtr ImportRgb(const CxImage& image) {
     BitmapPtr raster = NewPage(L"Original_RGB", image, 4);
     if (!raster) return nullptr;
     const PixelView<tagRGBQUAD> view = ColorViewOf(*raster);
-    for (int y = 0; y < view.Height(); ++y) {
-        const uint8_t* in = image.GetBits(y);
-        for (tagRGBQUAD& pixel : view.Row(y)) {
-            pixel = {in[0], in[1], in[2], 0};
-            in += 3;
-        }
-    }
+    for (int y = 0; y < view.Height(); ++y) ReadRgbRow(image.GetBits(y), view.Row(y));
     ApplyAlpha(image, view);
     return raster;
 }

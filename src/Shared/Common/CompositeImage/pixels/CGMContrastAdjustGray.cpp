@@ -56,10 +56,8 @@ bool WantsStretch(const Tones& tones, bool blackAndWhiteOnly) {
 }
 
 bool HoldsOnlyBlackAndWhite(PixelView<const uint8_t> page) {
-    for (int y = 0; y < page.Height(); ++y) {
-        const std::span<const uint8_t> row = page.Row(y);
-        if (CountBytes(row, kGrayBlack) + CountBytes(row, kGrayWhite) != row.size()) return false;
-    }
+    for (int y = 0; y < page.Height(); ++y)
+        if (!pixels::IsBlackAndWhite(page.Row(y))) return false;
     return true;
 }
 
@@ -97,12 +95,20 @@ void CGMContrastAdjustGray::Stretch(int whiteLimit) {
     const int lowest = m_histogram->GetLowestLevel();
     const int highest = m_histogram->GetHighestLevel();
     const int middle = lowest > kMiddleLevel ? (lowest + highest) / 2 : kMiddleLevel;
-    pixels::MapBytes(ViewOf(*m_input), ViewOf(*m_output), [&](uint8_t level) {
+    const auto stretch = [&](uint8_t level) {
         const int stretched = StretchLevel(level, lowest, middle, highest);
         if (stretched >= whiteLimit) return kGrayWhite;
         if (stretched <= kBlackLimit) return kGrayBlack;
         return static_cast<uint8_t>(m_darkened ? 2 * stretched / 3 : stretched);
-    });
+    };
+    if (m_blackAndWhiteOnly) {
+        TransformPixels(ViewOf(*m_input), ViewOf(*m_output),
+                        [black = stretch(kGrayBlack), white = stretch(kGrayWhite)](uint8_t level) {
+                            return level == kGrayBlack ? black : white;
+                        });
+    } else {
+        pixels::MapBytes(ViewOf(*m_input), ViewOf(*m_output), stretch);
+    }
     if (m_detectionMode && !m_darkened && middle == kMiddleLevel)
         pixels::RepairStrokes(ViewOf(*m_output), m_output->GetXDpi());
 }

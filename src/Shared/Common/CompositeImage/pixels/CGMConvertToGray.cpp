@@ -78,6 +78,8 @@ void CGMConvertToGray::Process() {
     } else if (m_options.darkenSaturated) {
         ConvertColors(input, out,
                       [](tagRGBQUAD color) { return DarkenSaturated(AvoidTransparent(Luma(color)), color); });
+    } else if (input.GetBpp() == 4 && !input.IsTransparent()) {
+        TransformPacked(ColorViewOf(input), out, [](uint32_t color) { return AvoidTransparent(PackedLuma(color)); });
     } else {
         ConvertColors(input, out, [](tagRGBQUAD color) { return AvoidTransparent(Luma(color)); });
     }

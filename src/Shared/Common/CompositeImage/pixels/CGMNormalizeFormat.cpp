@@ -25,8 +25,8 @@ void CopyComponentMarks(const CGMBitmap& source, CGMBitmap& target) {
 
 void WriteGray(const CGMBitmap& page, PixelView<uint8_t> out) {
     if (page.GetBpp() != 1) {
-        TransformPixels(ColorViewOf(page), out,
-                        [](tagRGBQUAD color) { return AvoidTransparent(static_cast<uint8_t>(Packed(color))); });
+        TransformPacked(ColorViewOf(page), out,
+                        [](uint32_t color) { return AvoidTransparent(static_cast<uint8_t>(color)); });
     } else if (page.IsIndexed()) {
         const PaletteTable palette = PaletteTableOf(page);
         MapBytes(ViewOf(page), out, [&](uint8_t index) { return AvoidTransparent(palette[index].blue); });
@@ -37,8 +37,7 @@ void WriteGray(const CGMBitmap& page, PixelView<uint8_t> out) {
 
 void WriteColor(const CGMBitmap& page, PixelView<tagRGBQUAD> out) {
     if (page.GetBpp() != 1) {
-        TransformPixels(ColorViewOf(page), out,
-                        [](tagRGBQUAD color) { return Unpacked(AvoidTransparent(Packed(color))); });
+        TransformPacked(ColorViewOf(page), out, [](uint32_t color) { return AvoidTransparent(color); });
     } else {
         const PaletteTable palette = PaletteTableOf(page);
         MapBytes(ViewOf(page), out,

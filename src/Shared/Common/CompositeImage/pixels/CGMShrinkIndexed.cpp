@@ -18,7 +18,9 @@ void HalveOpaqueMono(const CGMBitmap& source, CGMBitmap& target) {
 bool HalveByPalette(const CGMBitmap& source, CGMBitmap& target) {
     PaletteTable colors = PaletteTableOf(source);
     NearestColor nearest(PaletteOf(target));
-    const auto nearestToMean = [&](auto... cell) { return nearest.Find(Unpacked(PackedMean(colors[cell]...))).index; };
+    const auto nearestToMean = [&](auto... cell) {
+        return nearest.Find(Unpacked(PackedMean(Packed(colors[cell])...))).index;
+    };
     if (!source.IsTransparent()) {
         HalvePixels(ViewOf(source), ViewOf(target), nearestToMean);
         return false;

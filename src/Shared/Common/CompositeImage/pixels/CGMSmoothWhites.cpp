@@ -42,10 +42,9 @@ void CGMSmoothWhites::Process() {
 
     const Limits limits{m_threshold, static_cast<uint8_t>(kGrayWhite - m_threshold)};
     if (m_input->GetBpp() == 4) {
-        TransformPixels(ColorViewOf(*m_input), ColorViewOf(*m_output), [limits](tagRGBQUAD pixel) {
-            const uint32_t color = Packed(pixel);
+        TransformPacked(ColorViewOf(*m_input), ColorViewOf(*m_output), [limits](uint32_t color) {
             const uint32_t unlessWhite = limits.IsBlack(color) ? Packed(kBlack) : color;
-            return Unpacked(limits.IsWhite(color) ? kPackedWhite : unlessWhite);
+            return limits.IsWhite(color) ? kPackedWhite : unlessWhite;
         });
     } else if (m_input->IsIndexed()) {
         SmoothIndexed(*m_input, ViewOf(*m_output), limits);

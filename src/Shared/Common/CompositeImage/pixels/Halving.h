@@ -7,32 +7,27 @@
 // The loops and means of the three shrinks.
 namespace pixels {
 
-// Sets each target pixel to `combine` of the four pixels of its cell.
+// Sets each target pixel to `combine` of the four pixels of its cell. Colours come and go as numbers.
 template <class Pixel, class Combine>
 void HalvePixels(PixelView<const Pixel> source, PixelView<Pixel> target, Combine combine) {
     for (int y = 0; y < target.Height(); ++y) {
         const Pixel* first = source.Row(2 * y).data();
         const Pixel* second = source.Row(2 * y + 1).data();
         Pixel* out = target.Row(y).data();
-        for (ptrdiff_t x = 0; x < target.Width(); ++x)
-            out[x] = combine(first[2 * x], first[2 * x + 1], second[2 * x], second[2 * x + 1]);
+        for (int x = 0; x < target.Width(); ++x, first += 2, second += 2)
+            Store(out + x, combine(Load(first), Load(first + 1), Load(second), Load(second + 1)));
     }
 }
 
 // The same where `clear` stands for transparency: a cell with more than two such pixels stays transparent, and in the
 // others `white` takes their place. Returns whether any cell stayed transparent.
-template <class Pixel, class Combine>
-bool HalveTransparentPixels(PixelView<const Pixel> source, PixelView<Pixel> target, Pixel clear, Pixel white,
+template <class Pixel, class Value, class Combine>
+bool HalveTransparentPixels(PixelView<const Pixel> source, PixelView<Pixel> target, Value clear, Value white,
                             Combine combine) {
-    const auto isClear = [clear](Pixel pixel) {
-        if constexpr (sizeof(Pixel) == 1)
-            return pixel == clear;
-        else
-            return SameRgb(pixel, clear);
-    };
-    const auto opaque = [&](Pixel pixel) { return isClear(pixel) ? white : pixel; };
+    const auto isClear = [clear](Value pixel) { return ((pixel ^ clear) & kRgbBits) == 0; };
+    const auto opaque = [&](Value pixel) { return isClear(pixel) ? white : pixel; };
     bool anyClear = false;
-    HalvePixels(source, target, [&](Pixel a, Pixel b, Pixel c, Pixel d) {
+    HalvePixels(source, target, [&](Value a, Value b, Value c, Value d) {
         if (isClear(a) + isClear(b) + isClear(c) + isClear(d) <= 2)
             return opaque(combine(opaque(a), opaque(b), opaque(c), opaque(d)));
         anyClear = true;
@@ -42,10 +37,8 @@ bool HalveTransparentPixels(PixelView<const Pixel> source, PixelView<Pixel> targ
 }
 
 // Each channel rounded down, and the reserved byte 0. Red and blue lie far enough apart to be summed in one number.
-constexpr uint32_t PackedMean(tagRGBQUAD a, tagRGBQUAD b, tagRGBQUAD c, tagRGBQUAD d) {
-    const auto mean = [=](uint32_t bits) {
-        return ((Packed(a) & bits) + (Packed(b) & bits) + (Packed(c) & bits) + (Packed(d) & bits)) / 4 & bits;
-    };
+constexpr uint32_t PackedMean(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const auto mean = [=](uint32_t bits) { return ((a & bits) + (b & bits) + (c & bits) + (d & bits)) / 4 & bits; };
     return mean(0xFF00FF) | mean(0x00FF00);
 }
 

@@ -18,6 +18,33 @@ static_assert(std::endian::native == std::endian::little);
 constexpr uint32_t Packed(tagRGBQUAD color) { return std::bit_cast<uint32_t>(color); }
 constexpr tagRGBQUAD Unpacked(uint32_t color) { return std::bit_cast<tagRGBQUAD>(color); }
 
+// A pixel of either depth as a number, and back. GCC vectorises no loop that copies a tagRGBQUAD as a struct.
+inline uint8_t Load(const uint8_t* pixel) { return *pixel; }
+inline uint32_t Load(const tagRGBQUAD* pixel) {
+    uint32_t color;
+    std::memcpy(&color, pixel, sizeof color);
+    return color;
+}
+inline void Store(uint8_t* pixel, uint8_t value) { *pixel = value; }
+inline void Store(tagRGBQUAD* pixel, uint32_t color) { std::memcpy(pixel, &color, sizeof color); }
+
+// TransformPixels for a conversion that takes and gives colours as numbers. The views are whole rasters of one size.
+template <class From, class To, class Convert>
+void TransformPacked(PixelView<From> source, PixelView<To> target, Convert convert) {
+    const From* in = source.Pixels().data();
+    for (To& out : target.Pixels()) Store(&out, convert(Load(in++)));
+}
+
+// Luma, with the weights split so that no sum needs more than 16 bits: eight pixels then fit into a vector.
+constexpr uint8_t PackedLuma(uint32_t color) {
+    const auto blueGreen = static_cast<uint16_t>(color);
+    const uint16_t blue = blueGreen & 0xFF;
+    const uint16_t green = blueGreen >> 8;
+    const uint16_t red = static_cast<uint16_t>(color >> 16) & 0xFF;
+    const auto fraction = static_cast<uint16_t>((306 - 256) * red + (601 - 512) * green + 117 * blue);
+    return static_cast<uint8_t>(static_cast<uint16_t>(red + 2 * green + (fraction >> 8)) >> 2);
+}
+
 inline constexpr uint32_t kRgbBits = 0xFFFFFF;
 inline constexpr uint32_t kPackedWhite = Packed(kWhite);
 inline constexpr tagRGBQUAD kTransparentColor = GrayColor(kGrayTransparent);
@@ -86,6 +113,8 @@ void ForEachFlag(std::span<const uint8_t> flags, Visit visit) {
         visit(static_cast<int>(x));
     }
 }
+
+bool IsBlackAndWhite(std::span<const uint8_t> levels);
 
 using LevelCounts = std::array<uint32_t, 256>;
 LevelCounts CountLevels(PixelView<const uint8_t> view);
