@@ -43,7 +43,8 @@ void Spread(PixelView<uint8_t> map, uint8_t grower, uint8_t into) {
         uint8_t* const row = area.Row(y).data();
         for (size_t x = 0; x < width; ++x) {
             const uint8_t touches = near[x] | near[width + x] | near[2 * width + x];
-            row[x] = (row[x] == into) & touches ? grower : row[x];
+            // Arithmetic, because a loop that stores only some pixels would not be vectorised.
+            row[x] ^= static_cast<uint8_t>(-((row[x] == into) & touches) & (into ^ grower));
         }
     }
 }
