@@ -26,7 +26,7 @@ void ForEachShape(const CGMBitmap& mono, Visitor visit) {
 }
 
 int64_t MinimumBoxArea(const CGMBitmap& mono, int sizeDivisor) {
-    const auto divisor = static_cast<uint64_t>(std::max(sizeDivisor, 2));
+    const auto divisor = static_cast<uint64_t>(std::max(sizeDivisor, 1));
     const auto area = static_cast<int64_t>(uint64_t{mono.GetXDpi()} * mono.GetYDpi() / (divisor * divisor));
     if (area >= 6) return area;
     return mono.GetXDpi() <= 150 ? 3 : 4;
