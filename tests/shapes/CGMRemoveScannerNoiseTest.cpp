@@ -67,6 +67,12 @@ TEST_F(ScannerNoise, MasksAShadowAndCompletesTheBorderLinesButSparesContent) {
     for (const CGMExtents& noise : {BoxAt(0, 0, 22, 900), BoxAt(0, 0, 600, 1), BoxAt(0, 899, 600, 1)})
         FillBytes(*expected, noise, kMonoBlack);
     EXPECT_TRUE(support::SamePixels(*mask, *expected));
+
+    // The edges are those of the raster, wherever it lies on the page.
+    m_page->SetOffset(2400, 3600);
+    const BitmapPtr moved = Mask();
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(support::SamePixels(*moved, *expected));
 }
 
 TEST_F(ScannerNoise, LeavesOneHugeShapeButNotTwo) {
