@@ -3,6 +3,7 @@
 #include <bit>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "core/OSDResults.h"
 #include "core/PixelView.h"
@@ -46,6 +47,43 @@ TEST(GlyphRuleTable, NamesEightyCharacters) {
     named.erase(0);
     EXPECT_EQ(named, std::set(expected.begin(), expected.end()));
     EXPECT_EQ(named.size(), 80u);
+}
+
+// The derivation keeps these rows as they are, at their numbers.
+TEST(GlyphRuleTable, HoldsTheFixedRowsAtTheirNumbers) {
+    constexpr StrokeFeature X = kNoFeature;
+    struct Row {
+        int number;
+        GlyphRule rule;
+    };
+    const Row rows[] = {
+        {1, {0x2002efff79fbf1ff, 0x20008ac0592981c3, {1, 1, X, X, X, X}, {1.31967, 1.818}, {0.17721, 0.39491}, 5.7024,
+             {0, 0}, false, 1, u'7', true}},
+        {34, {0x0302ff78c7f9e2ff, 0x0200650080d1e08c, {X, X, X, X, X, X}, {0.9207, 1.08171}, {0.12474, 0.27775},
+              6.1776, {0, 0}, true, 5, u'\u4EBA', true}},
+        {84, {0x23023fddfefbf09f, 0x20002f808400208d, {0, 0, X, X, -1, 1}, {0.84, 1.05242}, {0.38907, 0.65}, 4.5,
+              {0, 0}, false, 1, u'\u05EA', false}},
+        {233, {0x0302ef7f98e3f2ef, 0x0100ef72800002ef, {X, X, X, X, X, X}, {0.75, 0.88}, {0.32, 0.81}, 5.49, {0, 0},
+               true, 7, 0, false}},
+        {258, {0x01023ffffefff2ff, 0x01003ff0260002f9, {0, X, 0, X, 0, 0}, {1.0, 1.5532}, {0.40095, 0.61004}, 4.6332,
+               {30.0, 54.0}, false, 1, 0, true}},
+        {259, {0x01023ffffefff2ff, 0x01003ff0260002f9, {0, X, 0, X, 0, 0}, {0.7938, 1.5532}, {0.40095, 0.57065}, 7.0,
+               {30.0, 54.0}, false, 1, 0, true}},
+        {324, {0x01020fff7ecff0ff, 0x01000ff0040000f0, {0, 0, 0, 0, 0, 0}, {1.3, 1.97657}, {0.42, 0.71205}, 5.5,
+               {18.0, 50.0}, true, 5, u'0', false}},
+        {447, {0x23028fffbecff3fa, 0x01008ff0040003fa, {0, 0, 0, 0, X, X}, {0.38115, 0.51}, {0.5, 0.75}, 1.188,
+               {15.52914, 25.7449}, true, 5, u'\u221E', false}},
+        {462, {0x23027f7ff7fff2ff, 0x21006f00848000bf, {X, X, X, X, X, X}, {0.93753, 0.98273}, {0.48114, 0.51409},
+               8.5536, {13.20858, 14.55814}, false, 1, u'\u8207', true}},
+    };
+    const auto fieldsOf = [](const GlyphRule& rule) {
+        return std::tuple(rule.touchMask, rule.touchValue, rule.features, rule.aspect.low, rule.aspect.high,
+                          rule.density.low, rule.density.high, rule.minHeightPt, rule.holePercent.low,
+                          rule.holePercent.high, rule.textOnly, rule.mask, rule.character, rule.recognized);
+    };
+    for (const Row& row : rows) EXPECT_EQ(fieldsOf(kGlyphRules[row.number - 1]), fieldsOf(row.rule)) << row.number;
+    EXPECT_EQ(kGlyphRules[445].touchMask, kGlyphRules[446].touchMask);
+    EXPECT_EQ(kGlyphRules[445].touchValue, kGlyphRules[446].touchValue);
 }
 
 // What the first rule asks for.
