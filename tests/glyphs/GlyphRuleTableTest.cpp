@@ -56,6 +56,7 @@ TEST(GlyphRuleTable, HoldsTheFixedRowsAtTheirNumbers) {
         int number;
         GlyphRule rule;
     };
+    // clang-format off
     const Row rows[] = {
         {1, {0x2002efff79fbf1ff, 0x20008ac0592981c3, {1, 1, X, X, X, X}, {1.31967, 1.818}, {0.17721, 0.39491}, 5.7024,
              {0, 0}, false, 1, u'7', true}},
@@ -76,6 +77,7 @@ TEST(GlyphRuleTable, HoldsTheFixedRowsAtTheirNumbers) {
         {462, {0x23027f7ff7fff2ff, 0x21006f00848000bf, {X, X, X, X, X, X}, {0.93753, 0.98273}, {0.48114, 0.51409},
                8.5536, {13.20858, 14.55814}, false, 1, u'\u8207', true}},
     };
+    // clang-format on
     const auto fieldsOf = [](const GlyphRule& rule) {
         return std::tuple(rule.touchMask, rule.touchValue, rule.features, rule.aspect.low, rule.aspect.high,
                           rule.density.low, rule.density.high, rule.minHeightPt, rule.holePercent.low,

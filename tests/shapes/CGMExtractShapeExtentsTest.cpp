@@ -83,8 +83,13 @@ TEST(CGMExtractShapeExtents, FindsWhatFloodFillsFindInTheSameOrder) {
 }
 
 TEST(CGMExtractShapeExtents, RecordsOnlyBoxesOfTheMinimumArea) {
-    for (const auto& [dpi, divisor, minimum] :
-         {std::tuple(300u, 32, 87), {300, 84, 12}, {200, 84, 4}, {150, 84, 3}, {206, 84, 6}, {1, 32, 3}, {10, 1, 100}}) {
+    for (const auto& [dpi, divisor, minimum] : {std::tuple(300u, 32, 87),
+                                                {300, 84, 12},
+                                                {200, 84, 4},
+                                                {150, 84, 3},
+                                                {206, 84, 6},
+                                                {1, 32, 3},
+                                                {10, 1, 100}}) {
         const BitmapPtr page = PageOf({{1, 1, minimum - 1}, {1, 1, minimum}});
         page->SetDpi(dpi);
         CGMExtractShapeExtents step(page.get(), {.sizeDivisor = divisor});
