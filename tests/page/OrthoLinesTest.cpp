@@ -26,9 +26,9 @@ TEST(OrthoLines, GridImagesAreOneColourGraphicsOnThePage) {
     const tagRGBQUAD kColor = Rgb(10, 20, 200);
     const OrthoLine across{.x1 = 10, .y1 = 20, .x2 = 110, .y2 = 20};
     const OrthoLine down{.x1 = 10, .y1 = 20, .x2 = 10, .y2 = 100};
-    const OrthoTable table{.bottom = 100, .right = 110, .halfLineThickness = 0.5, .lines = {across, down},
-                           .resolution = 300};
-    OrthoTable broken{.bottom = 10, .right = -0.5, .lines = {across}, .resolution = 300};
+    const OrthoTable table{
+        .bottom = 100, .right = 110, .halfLineThickness = 0.5, .lines = {across, down}, .resolution = 300};
+    const OrthoTable broken{.bottom = 10, .right = -0.5, .lines = {across}, .resolution = 300};
     const std::vector<OCRBitmapPtr> images = page::GridImages(std::vector{table, broken, table}, kColor);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(PlacementOf(*images[0]), CGMExtents::FromSize(41, 82, 419, 3));
