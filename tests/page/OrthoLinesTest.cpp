@@ -22,6 +22,38 @@ TEST(OrthoLines, AGridLineIsWidenedToAnEvenThickness) {
     }
 }
 
+TEST(OrthoLines, GridImagesAreOneColourGraphicsOnThePage) {
+    const tagRGBQUAD kColor = Rgb(10, 20, 200);
+    const OrthoLine across{.x1 = 10, .y1 = 20, .x2 = 110, .y2 = 20};
+    const OrthoLine down{.x1 = 10, .y1 = 20, .x2 = 10, .y2 = 100};
+    const OrthoTable table{
+        .bottom = 100, .right = 110, .halfLineThickness = 0.5, .lines = {across, down}, .resolution = 300};
+    const OrthoTable broken{.bottom = 10, .right = -0.5, .lines = {across}, .resolution = 300};
+    const std::vector<OCRBitmapPtr> images = page::GridImages(std::vector{table, broken, table}, kColor);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(PlacementOf(*images[0]), CGMExtents::FromSize(41, 82, 419, 3));
+    EXPECT_EQ(PlacementOf(*images[1]), CGMExtents::FromSize(41, 82, 3, 337));
+    for (const OCRBitmapPtr& image : images) {
+        EXPECT_EQ(image->GetBpp(), 1);
+        EXPECT_EQ(image->GetXDpi(), 300u);
+        EXPECT_EQ(image->GetYDpi(), 300u);
+        EXPECT_EQ(image->GetPalette()[0], kColor);
+        EXPECT_EQ(CountPixels(ViewOf(*image), 0), BoundsOf(*image).Area());
+        EXPECT_TRUE(image->IsVectorComponent());
+        EXPECT_FALSE(image->GetMustOCR());
+        EXPECT_FALSE(image->IsMergeable());
+    }
+
+    // A line that would start left of and below the page keeps only what lies on it.
+    OrthoTable shifted = table;
+    shifted.xOrigin = -12;
+    shifted.yOrigin = -20;
+    shifted.lines = {across};
+    const std::vector<OCRBitmapPtr> clipped = page::GridImages(std::vector{shifted}, kColor);
+    ASSERT_EQ(clipped.size(), 1u);
+    EXPECT_EQ(PlacementOf(*clipped[0]), CGMExtents(0, 0, 410, 2));
+}
+
 TEST(OrthoLines, LiftsATableOffItsText) {
     DrawnPage drawn(300, 200, 300);
     drawn.Table({20, 20, 240, 120}, 2, 2, 1, Rgb(0, 0, 160));

@@ -37,10 +37,14 @@ bool OrvandCGMImage::ProcessOCRCheckBox(CGMShapeExtents shape, const CGMOCRBitma
     CGMBitmap& pageRaster = *block.GetBlock()->page;
     const CGMExtents pagePlace = PlacementOf(pageRaster);
     const CGMExtents& box = shape.extents;
+    // The colour is that of the ink farthest from the paper, where antialiasing has not lightened it.
+    const auto onPage = [](int32_t pixels, unsigned pageDpi, unsigned monoDpi) {
+        return Truncate(Ratio(static_cast<double>(pixels) * pageDpi, monoDpi));
+    };
+    const tagRGBQUAD color =
+        pageRaster.GetPixelColor(onPage(box.left + shape.deepX, pageRaster.GetXDpi(), mono.GetXDpi()) - pagePlace.left,
+                                 onPage(box.top + shape.deepY, pageRaster.GetYDpi(), mono.GetYDpi()) - pagePlace.top);
     const double xScale = Ratio(pageRaster.GetXDpi(), mono.GetXDpi());
-    const double yScale = Ratio(pageRaster.GetYDpi(), mono.GetYDpi());
-    const tagRGBQUAD color = pageRaster.GetPixelColor(Truncate((box.left + shape.deepX) * xScale) - pagePlace.left,
-                                                      Truncate((box.top + shape.deepY) * yScale) - pagePlace.top);
 
     const int width = LineWidthInPixels(*strokePt, mono.GetXDpi());
     CreateBoxStrokes(mono, page::Within(mono, box), width, color);

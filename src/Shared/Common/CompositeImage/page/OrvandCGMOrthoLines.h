@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "core/CGMProcess.h"
@@ -27,7 +28,7 @@ public:
     // In points from the block's corner.
     const std::vector<OrthoLine>& GetVerticalRules() const { return m_verticalRules; }
     const std::vector<OrthoLine>& GetHorizontalRules() const { return m_horizontalRules; }
-    bool RulesFound() const { return !m_verticalRules.empty() || !m_horizontalRules.empty(); }
+    bool RulesFound() const { return m_rulesFound; }
     tagRGBQUAD GetLineColor() const { return m_lineColor; }
     // Half the mean thickness of the rules, in points.
     double GetLineThickness() const { return m_lineThickness; }
@@ -40,6 +41,7 @@ private:
     std::vector<OrthoTable> m_tables;
     std::vector<OrthoLine> m_verticalRules;
     std::vector<OrthoLine> m_horizontalRules;
+    bool m_rulesFound = false;
     tagRGBQUAD m_lineColor = kBlack;
     double m_lineThickness = 0;
     const CGMDarkForestText* m_darkForestText;
@@ -50,5 +52,9 @@ namespace page {
 
 // Where a line of a table lies on the page, in pixels of the graphics.
 CGMExtents GridLinePlace(const OrthoTable& table, const OrthoLine& line);
+
+// The graphics of the tables' lines, table by table. A table whose far edges come out before the page's corner is
+// broken: it ends the list.
+std::vector<OCRBitmapPtr> GridImages(std::span<const OrthoTable> tables, tagRGBQUAD color);
 
 }  // namespace page
