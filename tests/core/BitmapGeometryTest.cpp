@@ -120,6 +120,8 @@ TEST(Shear, RotatesClockwiseToWithinAPixel) {
         EXPECT_EQ(dot.Area(), 1) << degrees;
         EXPECT_NEAR(dot.left, 300 + 200 * std::cos(radians) + 150 * std::sin(radians), 1.5) << degrees;
         EXPECT_NEAR(dot.top, 300 - 200 * std::sin(radians) + 150 * std::cos(radians), 1.5) << degrees;
+        // A corner is turned out of the raster, and the fill that takes its place has a clear reserved byte.
+        EXPECT_EQ(page->GetPixelColor(0, 0), kWhite) << degrees;
     }
 }
 

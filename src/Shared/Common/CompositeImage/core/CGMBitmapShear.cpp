@@ -76,7 +76,7 @@ void Apply(const Shear& shear, const CGMBitmap& source, CGMBitmap& target, uint8
     if (bytesPerPixel == 1)
         Apply(shear, source, target, fill);
     else
-        Apply(shear, source, target, tagRGBQUAD{fill, fill, fill, fill});
+        Apply(shear, source, target, GrayColor(fill));
 }
 
 BitmapPtr NewTarget(const wchar_t* name, const CGMBitmap& source, uint8_t bytesPerPixel) {
