@@ -107,6 +107,13 @@ TEST(ConvertToHSL, AveragesTheFirstPixelsOfADominantLightnessAndPaintsWithThem) 
     step.PaintDominantColor(color.get());
     EXPECT_EQ(ColorsOf(*color)[120], kRed);
     EXPECT_THAT(ColorViewOf(*color).Pixels().last(3), ElementsAre(kWhite, kBlack, kRed));
+
+    const BitmapPtr gray = GrayBitmap(3, 2, 100);
+    CGMConvertToHSL other(gray.get());
+    ASSERT_TRUE(Succeeds(other));
+    EXPECT_FALSE(other.IsFound());
+    EXPECT_EQ(other.GetDominantLevel(), -1);
+    EXPECT_EQ(ByteRowsOf(*other.GetOutput()), ByteRows(2, std::vector(3, 0)));
 }
 
 TEST(SmoothWhites, ColorAgreesWithComparingSingleChannels) {
