@@ -1,9 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
+
 #include "islands/CGMBuildColorIslands.h"
 #include "islands/CGMBuildGrayIslands.h"
 #include "islands/IslandMap.h"
+#include "pictrix/CxImage.h"
+#include "pixels/PixelLoops.h"
 #include "support/LogCapture.h"
 #include "support/TestRasters.h"
 
@@ -33,6 +40,35 @@ TEST(ColorIslands, ClassifiesPixels) {
     };
     for (const auto& [color, expected] : cases)
         EXPECT_EQ(ViewOf(*MapOf(ColorBitmap(8, 8, color)))(4, 4), expected) << +color.red << " " << +color.blue;
+}
+
+// The rule on the pixel's own lightness and saturation; the step looks them up by its brightest and darkest channel.
+TEST(ColorIslands, ClassifyingAgreesWithThePlainRule) {
+    std::mt19937 random(3);
+    for (int i = 0; i < 4000; ++i) {
+        // Half of them close to grey, where the rule is decided.
+        const auto near = [&](int base) {
+            return static_cast<uint8_t>(std::clamp(base + int(random() % 41) - 20, 0, 255));
+        };
+        const int base = static_cast<int>(random() % 256);
+        const tagRGBQUAD color = i % 2 ? Rgb(near(base), near(base), near(base))
+                                       : pixels::Unpacked(static_cast<uint32_t>(random()) & pixels::kRgbBits);
+
+        const auto [darkest, brightest] = std::minmax({color.red, color.green, color.blue});
+        const tagRGBQUAD hsl = CxImage::RGBtoHSL(color);
+        const double lightness = hsl.blue / 255.0;
+        const double saturation = hsl.green / 255.0;
+        const bool isColor = brightest - darkest >= 16 && 3.5 * std::pow(lightness - 0.5, 2) + 0.05 <= saturation;
+        const uint8_t expected = isColor                                             ? kIsland
+                                 : (color.red + color.green + color.blue) / 3 >= 224 ? kBackground
+                                                                                     : kDark;
+
+        const BitmapPtr page = ColorBitmap(4, 4, color, 100);
+        CGMBuildColorIslands step(page.get());
+        ASSERT_TRUE(Succeeds(step));
+        ASSERT_EQ(ViewOf(*step.GetOutput())(2, 2), expected) << +color.red << " " << +color.green << " " << +color.blue;
+        ASSERT_EQ(step.HasColor(), isColor && saturation >= 0.12);
+    }
 }
 
 TEST(ColorIslands, RemovesExactlyTheIslandsBelowTheLimit) {
@@ -126,6 +162,28 @@ TEST(GrayIslands, FindBlackAndWhiteThroughThePalette) {
     indexed->SetPalette(palette, 4);
     ViewOf(*indexed).CopyFrom(ViewOf(*page));
     EXPECT_EQ(MonoRows(*GrayMapOf(indexed))[1], ".222.222..");
+}
+
+TEST(IslandMaps, SpreadingAgreesWithJudgingACopy) {
+    for (const auto& [width, height] : {std::pair{1, 1}, {3, 3}, {2, 7}, {70, 9}}) {
+        const BitmapPtr map = MonoNoiseBitmap(width, height, 0, 1);
+        std::mt19937 random(static_cast<uint32_t>(width));
+        for (uint8_t& value : ViewOf(*map).Pixels()) value = static_cast<uint8_t>(random() % 3);
+        for (const auto& [grower, into] : {std::pair{kDark, kIsland}, {kIsland, kBackground}}) {
+            const BitmapPtr before = CopyBitmap(L"Test", *map);
+            const PixelView<const uint8_t> old = ViewOf(std::as_const(*before));
+            Spread(ViewOf(*map), grower, into);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    bool touches = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) touches |= old.At(x + dx, y + dy, kVisited) == grower;
+                    const bool inFrame = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+                    const uint8_t expected = !inFrame && old(x, y) == into && touches ? grower : old(x, y);
+                    ASSERT_EQ(ViewOf(*map)(x, y), expected) << width << " x " << height << " at " << x << ", " << y;
+                }
+        }
+    }
 }
 
 TEST(IslandMaps, TinyRastersWorkAndOtherDepthsAreRefused) {

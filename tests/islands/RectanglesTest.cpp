@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "islands/CGMBuildColorMap.h"
 #include "islands/CGMRectangularizeMap.h"
 #include "islands/IslandMap.h"
 #include "islands/RectangleMerging.h"
@@ -138,6 +139,17 @@ TEST(Rectangularize, MergingAgreesWithThePlainMethod) {
         MergeOverlapping(fast);
         MergeNeighbors(fast, ViewOf(*map));
         ASSERT_EQ(fast, plain) << "round " << round;
+    }
+}
+
+TEST(Rectangularize, TinyMapsAreSafe) {
+    for (const int side : {1, 2}) {
+        for (const uint8_t value : {kDark, kIsland}) {
+            const BitmapPtr map = MonoBitmap(side, 3 - side, value);
+            EXPECT_TRUE(RectanglesOf(map).empty());
+            CGMRegionExtents all({0, 0, side - 1, 2 - side}, kRectangleMixed);
+            EXPECT_TRUE(Succeeds(CGMBuildColorMap(map.get(), all, 1)));
+        }
     }
 }
 

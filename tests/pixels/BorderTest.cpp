@@ -36,6 +36,7 @@ TEST(CropWhite, KeepsWhatDescribesThePixels) {
     EXPECT_TRUE(crop->IsMono() && crop->IsTransparent() && crop->UseDCTCompression());
     EXPECT_EQ(crop->GetDCTQuality(), 33);
     EXPECT_LT(crop->GetTransparentIndex(), crop->GetPaletteColors());
+    EXPECT_EQ(OutputOf(CGMCropWhite(GrayPage(4, 4, 200, 100).get()))->GetYDpi(), 200u);
 }
 
 TEST(CropWhite, ClearsLinesWithUnderTwoPercentOfInk) {

@@ -23,6 +23,25 @@ TEST(PixelLoops, SkippingFlatBlocksMissesNoPixel) {
     }
 }
 
+TEST(PixelLoops, PackedLumaAgreesWithTheWeightedSumForEveryColor) {
+    for (uint32_t color = 0; color <= pixels::kRgbBits; ++color)
+        ASSERT_EQ(pixels::PackedLuma(color), Luma(pixels::Unpacked(color))) << std::hex << color;
+}
+
+// Rows of black and white only, flat runs and noise, each taking another of the shortcuts.
+TEST(PixelLoops, CountingLevelsAgreesWithCountingEachPixel) {
+    const BitmapPtr noise = NoiseBitmap(101, 60, 1, 5);
+    const PixelView<uint8_t> view = ViewOf(*noise);
+    for (int y = 0; y < view.Height(); ++y) {
+        const std::span<uint8_t> row = view.Row(y);
+        if (y % 3 == 0) std::ranges::transform(row, row.begin(), [](uint8_t v) { return v < 128 ? 0 : 255; });
+        if (y % 3 == 1) std::fill_n(row.begin() + y % 7, 70, static_cast<uint8_t>(y));
+    }
+    pixels::LevelCounts expected{};
+    for (const uint8_t level : view.Pixels()) ++expected[level];
+    EXPECT_EQ(pixels::CountLevels(view), expected);
+}
+
 TEST(NormalizeFormat, GivesGrayOrColorWithoutTheTransparentLevel) {
     const auto normalized = [](const BitmapPtr& page) { return OutputOf(CGMNormalizeFormat(page.get())); };
     EXPECT_EQ(ByteRowsOf(*normalized(GrayFromRows({{253, 254}}))), (ByteRows{{253, 255}}));
@@ -107,6 +126,13 @@ TEST(ConvertToHSL, AveragesTheFirstPixelsOfADominantLightnessAndPaintsWithThem) 
     step.PaintDominantColor(color.get());
     EXPECT_EQ(ColorsOf(*color)[120], kRed);
     EXPECT_THAT(ColorViewOf(*color).Pixels().last(3), ElementsAre(kWhite, kBlack, kRed));
+
+    const BitmapPtr gray = GrayBitmap(3, 2, 100);
+    CGMConvertToHSL other(gray.get());
+    ASSERT_TRUE(Succeeds(other));
+    EXPECT_FALSE(other.IsFound());
+    EXPECT_EQ(other.GetDominantLevel(), -1);
+    EXPECT_EQ(ByteRowsOf(*other.GetOutput()), ByteRows(2, std::vector(3, 0)));
 }
 
 TEST(SmoothWhites, ColorAgreesWithComparingSingleChannels) {

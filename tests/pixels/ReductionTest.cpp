@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "pixels/CGMColorReductionto256.h"
 #include "pixels/CGMGrayReduction256to16.h"
@@ -15,10 +16,19 @@ TEST(NearestColor, AgreesWithTryingEveryEntry) {
         for (tagRGBQUAD& entry : palette) entry = Rgb(entry.red & 0xE0, entry.green & 0xF0, entry.blue & 0xC0);
         const BitmapPtr plain = IndexedRows({{0}}, palette);
         pixels::NearestColor fast(palette);
+        const uint8_t excluded = static_cast<uint8_t>(size - 1);
+        pixels::NearestColor fastWithout(palette, excluded);
         for (const tagRGBQUAD color : colors) {
             const pixels::NearestColor::Match match = fast.Find(color);
             ASSERT_EQ(match.index, plain->GetBestColorIndex(color));
             ASSERT_EQ(match.squaredDistance, SquaredDistance(color, palette[match.index]));
+
+            std::optional<size_t> best;
+            for (size_t i = 0; i < palette.size(); ++i)
+                if (i != excluded &&
+                    (!best || SquaredDistance(color, palette[i]) < SquaredDistance(color, palette[*best])))
+                    best = i;
+            ASSERT_EQ(fastWithout.Find(color).index, best.value_or(0));
         }
     }
 }

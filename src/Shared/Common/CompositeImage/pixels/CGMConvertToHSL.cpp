@@ -25,16 +25,20 @@ tagRGBQUAD MeanColorAt(uint8_t level, std::span<const uint8_t> levels, std::span
 }  // namespace
 
 void CGMConvertToHSL::Process() {
-    if (!HasInput() || m_input->GetBpp() != 4) return;
-    m_output = NewBitmapLike(L"ConvertToHSL", *m_input, 1, NewPixels::Unset);
+    if (!HasInput()) return;
+    // Only a colour raster has lightness to measure: any other gets a black map, and no colour is found in it.
+    const bool isColor = m_input->GetBpp() == sizeof(tagRGBQUAD);
+    m_output = NewBitmapLike(L"ConvertToHSL", *m_input, 1, isColor ? NewPixels::Unset : NewPixels::Zero);
     if (!m_output) return;
 
     m_output->SetGray();
-    MapPixels(ColorViewOf(*m_input), ViewOf(*m_output), [](tagRGBQUAD color) {
-        const uint8_t lightness = CxImage::Lightness(color);
-        return lightness > kLightLimit ? kGrayWhite : lightness;
-    });
-    FindDominantColor();
+    if (isColor) {
+        MapPixels(ColorViewOf(*m_input), ViewOf(*m_output), [](tagRGBQUAD color) {
+            const uint8_t lightness = CxImage::Lightness(color);
+            return lightness > kLightLimit ? kGrayWhite : lightness;
+        });
+        FindDominantColor();
+    }
     Succeed();
 }
 
