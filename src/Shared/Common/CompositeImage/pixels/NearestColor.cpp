@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kCubeSide = 8;
 constexpr int kCubesPerAxis = 256 / kCubeSide;
+constexpr int kRememberedBits = 12;
 
 // The least and the greatest squared distance between a palette entry and the colours of a cube.
 struct Reach {
@@ -28,12 +29,20 @@ struct Reach {
 }  // namespace
 
 NearestColor::NearestColor(std::span<const tagRGBQUAD> palette, std::optional<uint8_t> excluded)
-    : m_cubes(kCubesPerAxis * kCubesPerAxis * kCubesPerAxis) {
+    : m_cubes(kCubesPerAxis * kCubesPerAxis * kCubesPerAxis), m_remembered(size_t{1} << kRememberedBits) {
     for (size_t i = 0; i < std::min<size_t>(palette.size(), 256); ++i)
         if (excluded != i) m_entries.push_back({palette[i], static_cast<uint8_t>(i)});
 }
 
 NearestColor::Match NearestColor::Find(tagRGBQUAD color) {
+    const uint32_t rgb = uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | color.blue;
+    // Fibonacci hashing: the top bits of the product depend on every bit of the colour.
+    Remembered& slot = m_remembered[rgb * 0x9E3779B1u >> (32 - kRememberedBits)];
+    if (slot.rgb != rgb) slot = {rgb, Search(color)};
+    return slot.match;
+}
+
+NearestColor::Match NearestColor::Search(tagRGBQUAD color) {
     Cube& cube = m_cubes[(color.red / kCubeSide * kCubesPerAxis + color.green / kCubeSide) * kCubesPerAxis +
                          color.blue / kCubeSide];
     if (cube.count == 0) cube = ListCandidates(color);

@@ -11,7 +11,7 @@ namespace pixels {
 
 // Finds the palette entry nearest to a colour, the first of equals, without trying them all. Colour space is cut into
 // small cubes; the first time that a cube is asked about, it lists the few entries that can be nearest to any colour in
-// it.
+// it. Pages have far fewer distinct colours than pixels, so the latest answers are remembered as well.
 class NearestColor {
 public:
     struct Match {
@@ -36,11 +36,19 @@ private:
         uint32_t count : 9;
     };
 
+    // An answer given before, in a slot chosen by a hash of the colour.
+    struct Remembered {
+        uint32_t rgb = UINT32_MAX;  // no colour; a colour has 24 bits
+        Match match;
+    };
+
+    Match Search(tagRGBQUAD color);
     Cube ListCandidates(tagRGBQUAD color);
 
     std::vector<Entry> m_entries;
     std::vector<Entry> m_candidates;
     std::vector<Cube> m_cubes;
+    std::vector<Remembered> m_remembered;
 };
 
 }  // namespace pixels
