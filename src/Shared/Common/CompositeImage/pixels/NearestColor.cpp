@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kCubeSide = 8;
 constexpr int kCubesPerAxis = 256 / kCubeSide;
-constexpr int kRememberedBits = 12;
+constexpr int kRememberedBits = 14;
 
 // The least and the greatest squared distance between a palette entry and the colours of a cube.
 struct Reach {
