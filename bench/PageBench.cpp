@@ -95,20 +95,25 @@ void TimeMeasure(benchmark::State& state) {
     CountPixels(state, size);
 }
 
-// Initialize and Process of a whole page, from the host's image.
+// Initialize and Process of a whole page, from the host's image; the number of components, or 0 when the page failed.
+size_t Segment(const CxImage& image, DWORD flags) {
+    CxImage copy(image);
+    OrvandCGMImage page;
+    if (!page.Initialize(copy, CXIMAGEPLUS_TYPE_COLORORBETTER, flags, CXIMAGEPLUS_ORDER_IVT, 1, nullptr) ||
+        !page.Process(nullptr))
+        return 0;
+    return page.Count();
+}
+
 void TimePage(benchmark::State& state, DWORD flags) {
     const int size = static_cast<int>(state.range(0));
     const CxImage image = Sheet(size).ToImage(24);
-    // Holding the session keeps its pixel memory mapped from page to page, as a host that reads many pages would.
+    // Holding the session keeps its pixel memory mapped from page to page, as in a host that reads many pages. A page
+    // before the timing maps it, so that a single timed page, as for A2, is not the first.
     const CGMSessionReference session(L"PageBench");
-    for (auto _ : state) {
-        OrvandCGMImage page;
-        CxImage copy(image);
-        if (!page.Initialize(copy, CXIMAGEPLUS_TYPE_COLORORBETTER, flags, CXIMAGEPLUS_ORDER_IVT, 1, nullptr) ||
-            !page.Process(nullptr))
-            state.SkipWithError("the page failed");
-        state.counters["components"] = static_cast<double>(page.Count());
-    }
+    state.counters["components"] = static_cast<double>(Segment(image, flags));
+    for (auto _ : state)
+        if (Segment(image, flags) == 0) state.SkipWithError("the page failed");
     CountPixels(state, size);
 }
 
