@@ -148,6 +148,23 @@ TEST(OcrRoad, TextMergedAcrossEmptyCellsLeavesTheRulesOut) {
     EXPECT_FALSE(BoundingBox(ViewOf(merged).Crop(cells.Translated(-place.left, -place.top)), isInk).valid);
 }
 
+TEST(OcrRoad, FaintBilevelScanIsReadWithThickerStrokes) {
+    DrawnPage drawn(360, 288, 200);
+    drawn.Prose({36, 36, 288, 216}, {.sizePt = 8});
+    // Only the cores of the strokes are left, and many glyphs fall apart.
+    const BitmapPtr faint = drawn.ToMono(40);
+    CxImage image;
+    CGMBitmap::Convert2CxImage(*faint, &image);
+    const auto page = Processed(image, {.flags = kOcrRoad});
+
+    ASSERT_THAT(Kinds(*page), MatchesRegex("T+"));
+    for (uint64_t i = 0; i < page->Count(); ++i) EXPECT_GT(page->GetCGMComponent(i)->GetAdaptiveDilation(), 0);
+    const BitmapPtr before = ColorBitmap(drawn.Width(), drawn.Height(), kWhite, 200);
+    TransformPixels(ViewOf(std::as_const(*faint)), ColorViewOf(*before),
+                    [](uint8_t bit) { return bit == kMonoWhite ? kWhite : kBlack; });
+    EXPECT_GT(InkKept(*before, *Recomposed(*page)), 0.99);
+}
+
 TEST(OcrRoad, SearchablePageYieldsOnlyText) {
     EXPECT_THAT(Kinds(*Processed(MixedPage().ToImage(24), {.flags = OCR_FLAG_SEARCHABLE_TEXT})), MatchesRegex("T+"));
 }
