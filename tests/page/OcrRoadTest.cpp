@@ -112,6 +112,20 @@ TEST(OcrRoad, TextAndRulesGetTheDepthOfTheColorClass) {
     }
 }
 
+TEST(OcrRoad, DarkGreyRulesOfAGreyClassBecomeBlack) {
+    for (const uint8_t level : {30, 40}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        DrawnPage drawn(360, 288, 200);
+        drawn.Prose({36, 36, 288, 130});
+        drawn.Table({36, 186, 288, 66}, 3, 1, 1.5, GrayColor(level));
+        for (int row = 0; row < 3; ++row) drawn.Text(44, 201 + 22 * row, "Ships in the harbour and their cargo");
+        const auto page = Processed(drawn.ToImage(24), {.flags = kOcrRoad, .type = CXIMAGEPLUS_TYPE_GRAYORBETTER});
+        ASSERT_THAT(Kinds(*page), MatchesRegex("V+T+"));
+        for (uint64_t i = 0; i < page->Count() && page->GetComponentIsVectorComponent(i); ++i)
+            EXPECT_EQ(page->GetCGMComponent(i)->GetPalette()[0], level > 32 ? GrayColor(level) : kBlack);
+    }
+}
+
 TEST(OcrRoad, MergedTextOfLowResolutionIsDoubled) {
     DrawnPage drawn(360, 288, 150);
     drawn.Prose({36, 36, 288, 80});
