@@ -163,6 +163,7 @@ TEST(OcrRoad, TextMergedAcrossEmptyCellsLeavesTheRulesOut) {
 }
 
 TEST(OcrRoad, FaintBilevelScanIsReadWithThickerStrokes) {
+    const CGMSessionReference session(L"test");
     DrawnPage drawn(360, 288, 200);
     drawn.Prose({36, 36, 288, 216}, {.sizePt = 8});
     // Only the cores of the strokes are left, and many glyphs fall apart.
