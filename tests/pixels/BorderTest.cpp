@@ -127,6 +127,8 @@ TEST(DetectWhiteOnBlack, InvertsAMostlyBlackPageWithoutItsMargin) {
     };
     EXPECT_THAT(detected({".####", ".#.##", ".####"}), ElementsAre(".....", "..#..", "....."));
     EXPECT_THAT(detected({"###.."}), ElementsAre("###.."));
+    // Two thirds black, but the first pixel, which is all that the first look sees, is white.
+    EXPECT_THAT(detected({".##"}), ElementsAre(".##"));
     EXPECT_FALSE(OutputOf(CGMDetectWhiteOnBlack(GrayBitmap(4, 4, 0).get())));
 }
 
