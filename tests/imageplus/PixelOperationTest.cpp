@@ -87,9 +87,10 @@ TEST(CxImagePlus, FreeShrinkAveragesBoxes) {
 
     EXPECT_FALSE(image.QIShrink(3, 1));
     EXPECT_STREQ(image.GetLastError(), "QIShrink can't enlarge image");
+    // Cancelled before its first row, the shrink hands over an image of zeros.
     image.SetEscape(true);
-    EXPECT_FALSE(image.QIShrink(1, 1));
-    EXPECT_EQ(image.GetHeight(), 3u);
+    ASSERT_TRUE(image.QIShrink(1, 1));
+    EXPECT_EQ(BytesOf(image), (Levels{{0}}));
 }
 
 TEST(CxImagePlus, OneBitConversionSetsDarkPixelsAndClearsTheRest) {

@@ -60,7 +60,7 @@ public:
     void Shrink2x(CxImagePlus& out, uint8_t factor);
     void ColorShrink2x(CxImagePlus& out);
     void GrayShrink2x(CxImagePlus& out);
-    // Averages the values of an 8-bit image, whatever its palette; in place when `out` is null. False when cancelled.
+    // Averages the values of an 8-bit image, whatever its palette; in place when `out` is null.
     bool QIShrink(DWORD newWidth, DWORD newHeight, CxImage* out = nullptr);
 
     // Tones. The caller makes the destination, in the size of the source.
