@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "imageplus/CWalkBuffer.h"
@@ -18,6 +19,10 @@ struct PixelWalker {
     uint8_t value = 0;
     uint8_t visited = 0;
 };
+
+// Hosts hand in arrays of these records.
+static_assert(sizeof(PixelWalker) == 12);
+static_assert(offsetof(PixelWalker, value) == 8 && offsetof(PixelWalker, visited) == 9);
 
 // A CxImage with the operations that a host needs to split a page into layers by itself: island maps (see
 // IslandMap.h), shrinking, grey reductions, cleaning, and the extraction of pictures and text. The segmentation
