@@ -126,6 +126,25 @@ TEST(Layers, AGrayPageSplitsIntoAreaAndText) {
     EXPECT_FALSE(CxImagePlus(page, 256, 0, 0).ExtractGrayTextLayerAsGray(page, map));
 }
 
+TEST(Layers, AnExtractionThatFindsNoSourceHasStillStartedItsLayer) {
+    const CxImagePlus none;
+    CxImagePlus color = BlankImage(4, 4, 24);
+    color.SetOffset(3, 3);
+    EXPECT_FALSE(color.ExtractColorLayerAsColor(none, none));
+    EXPECT_EQ(PlaceOf(color), (std::vector{0, 0, 4, 4}));
+
+    CxImagePlus gray = BlankImage(4, 4, 8);
+    gray.SetOffset(3, 3);
+    EXPECT_FALSE(gray.ExtractColorTextLayerAsGray(none, none));
+    EXPECT_EQ(PlaceOf(gray), (std::vector{0, 0, 4, 4}));
+    EXPECT_TRUE(gray.IsMask());
+
+    CxImagePlus text = BlankImage(4, 4, 8);
+    EXPECT_FALSE(text.ExtractGrayTextLayerAsGray(none, none));
+    EXPECT_EQ(text.GetTransIndex(), 0);
+    EXPECT_EQ(text.GetPalette()[1].green, 0);
+}
+
 // The sanitizers watch over this one.
 TEST(Layers, NoMixOfDepthsAndSizesStraysOrLosesTheImage) {
     std::vector<CxImagePlus> images(1);
