@@ -14,12 +14,13 @@ namespace {
 constexpr uint8_t kTransparent = 0;
 constexpr uint8_t kOpaque = 255;
 
-bool HasGrayLevels(const CGMBitmap& bitmap) { return bitmap.IsGray() || !bitmap.IsIndexed(); }
+unsigned PaletteColors(const CGMBitmap& bitmap) { return bitmap.IsIndexed() ? bitmap.GetPaletteColors() : 0; }
 
+// A raster of one byte that is neither grey nor has a palette tells only nothing from something: one bit.
 uint32_t DepthFor(const CGMBitmap& bitmap) {
     if (bitmap.GetBpp() == sizeof(tagRGBQUAD)) return bitmap.IsTransparent() ? 32 : 24;
-    if (HasGrayLevels(bitmap)) return 8;
-    const unsigned colors = bitmap.GetPaletteColors();
+    if (bitmap.IsGray()) return 8;
+    const unsigned colors = PaletteColors(bitmap);
     return colors <= 2 ? 1 : colors <= 4 ? 2 : colors <= 16 ? 4 : 8;
 }
 
@@ -38,15 +39,17 @@ void CopyColors(const CGMBitmap& bitmap, OCRImage& image) {
     }
 }
 
-// An image does not tell the size of its palette, so every value that a pixel can hold gets an entry.
+// An image does not tell the size of its palette, so every value that a pixel can hold gets an entry. A raster without
+// a palette leaves the image without one.
 void CopyPalette(const CGMBitmap& bitmap, OCRImage& image) {
     const unsigned entries = 1u << image.GetBPC();
-    image.CreateEmptyPalette(entries);
-    OCRColor* palette = image.GetPalette();
-    if (HasGrayLevels(bitmap)) {
-        for (unsigned level = 0; level < entries; ++level) palette[level] = GrayColor(static_cast<uint8_t>(level));
-    } else {
-        std::transform(bitmap.GetPalette(), bitmap.GetPalette() + std::min(bitmap.GetPaletteColors(), entries), palette,
+    if (bitmap.IsGray()) {
+        image.CreateEmptyPalette(entries);
+        for (unsigned level = 0; level < entries; ++level)
+            image.GetPalette()[level] = GrayColor(static_cast<uint8_t>(level));
+    } else if (const unsigned colors = PaletteColors(bitmap); colors > 0) {
+        image.CreateEmptyPalette(entries);
+        std::transform(bitmap.GetPalette(), bitmap.GetPalette() + std::min(colors, entries), image.GetPalette(),
                        [](tagRGBQUAD color) { return Rgb(color.red, color.green, color.blue); });
     }
     if (bitmap.IsTransparent()) image.SetTransparentIndex(bitmap.GetTransparentIndex());

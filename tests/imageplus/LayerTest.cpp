@@ -126,6 +126,25 @@ TEST(Layers, AGrayPageSplitsIntoAreaAndText) {
     EXPECT_FALSE(CxImagePlus(page, 256, 0, 0).ExtractGrayTextLayerAsGray(page, map));
 }
 
+TEST(Layers, AnExtractionThatFindsNoSourceHasStillStartedItsLayer) {
+    const CxImagePlus none;
+    CxImagePlus color = BlankImage(4, 4, 24);
+    color.SetOffset(3, 3);
+    EXPECT_FALSE(color.ExtractColorLayerAsColor(none, none));
+    EXPECT_EQ(PlaceOf(color), (std::vector{0, 0, 4, 4}));
+
+    CxImagePlus gray = BlankImage(4, 4, 8);
+    gray.SetOffset(3, 3);
+    EXPECT_FALSE(gray.ExtractColorTextLayerAsGray(none, none));
+    EXPECT_EQ(PlaceOf(gray), (std::vector{0, 0, 4, 4}));
+    EXPECT_TRUE(gray.IsMask());
+
+    CxImagePlus text = BlankImage(4, 4, 8);
+    EXPECT_FALSE(text.ExtractGrayTextLayerAsGray(none, none));
+    EXPECT_EQ(text.GetTransIndex(), 0);
+    EXPECT_EQ(text.GetPalette()[1].green, 0);
+}
+
 // The sanitizers watch over this one.
 TEST(Layers, NoMixOfDepthsAndSizesStraysOrLosesTheImage) {
     std::vector<CxImagePlus> images(1);
@@ -156,6 +175,20 @@ TEST(Layers, NoMixOfDepthsAndSizesStraysOrLosesTheImage) {
         image.RemoveScanBoundaryNoise(0);
         image.CropWhiteSpace(0, 0);
         image.QIShrink(map.GetWidth(), map.GetHeight());
+        image.FillRectangleIndex(1, 1, 9, 9, 2);
+        image.FillRectangleRGB(1, 1, 9, 9, 0x020202);
+        image.Convert8bppGrayToLessShades(4);
+        EXPECT_EQ(image.IsWhiteNoiseIndex(image.GetWidth(), 0, 9, 255), 0);
+        histogram.Build(image, 0);
+        DWORD count = 0;
+        DWORD listed = 0;
+        std::vector<PixelWalker> list(9 * 20);
+        image.WalkShape(1, 1, &count, 20, 2, list.data(), &listed);
+        image.WalkShape(image.GetWidth(), 0, &count, 20, 2, list.data(), &listed);
+        image.DilateIslands();
+        image.SolidifyIslands(nullptr);
+        image.SplitIslands(nullptr);
+        image.RemoveSmallIslands(1, 20);
         image.Shrink2x(image, 8);
         EXPECT_EQ(image.IsValid(), wasValid);
     };

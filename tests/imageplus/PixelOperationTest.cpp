@@ -87,18 +87,25 @@ TEST(CxImagePlus, FreeShrinkAveragesBoxes) {
 
     EXPECT_FALSE(image.QIShrink(3, 1));
     EXPECT_STREQ(image.GetLastError(), "QIShrink can't enlarge image");
+    // Cancelled before its first row, the shrink hands over an image of zeros.
     image.SetEscape(true);
-    EXPECT_FALSE(image.QIShrink(1, 1));
-    EXPECT_EQ(image.GetHeight(), 3u);
+    ASSERT_TRUE(image.QIShrink(1, 1));
+    EXPECT_EQ(BytesOf(image), (Levels{{0}}));
 }
 
-TEST(CxImagePlus, OneBitConversionSetsDarkPixelsAndClearsTheRest) {
+TEST(CxImagePlus, PackingPutsTheLeftPixelHighAndClearsTheRestOfTheRow) {
     CxImagePlus gray = ImageOf({{99, 100, 0, 255, 255, 255, 255, 255, 0}});
     gray.SetOffset(4, 5);
     CxImagePlus mono = BlankImage(9, 1, 1);
     gray.Convert8bppGrayTo1bppGray(mono, 100);
     EXPECT_EQ(BytesOf(mono), (Levels{{0xA0, 0x80}}));
     EXPECT_EQ(PlaceOf(mono), PlaceOf(gray));
+
+    const CxImagePlus shades = ImageOf({{99, 100, 0, 255, 17}});
+    CxImagePlus nibbles = BlankImage(5, 1, 4);
+    shades.Convert8bppGrayTo4bppGray(nibbles, 16);
+    EXPECT_EQ(BytesOf(nibbles), (Levels{{0x66, 0x0F, 0x10}}));
+    EXPECT_EQ(nibbles.GetBits()[3], 0);
 }
 
 TEST(CxImagePlus, BothShadeReductionsShowTheSameGrays) {

@@ -143,6 +143,24 @@ TEST(MarkLines, KeepsAFineGridWhenTheDetectorHasReadTextBesideIt) {
     EXPECT_EQ(tablesWith(&detector), 0u);
 }
 
+TEST(MarkLines, FindsATableAmongThousandsOfLinesInEachDirection) {
+    DrawnPage page(DrawnPage::kLetterWidthPt, DrawnPage::kLetterHeightPt, 300);
+    page.Table({10, 10, 580, 110}, 3, 4, 0.48);
+    // Small squares, far enough apart that none of their sides are joined: some 2,400 lines each way.
+    for (int row = 0; row < 38; ++row)
+        for (int column = 0; column < 32; ++column) page.Frame({10 + column * 18.5, 140 + row * 17.0, 12, 12}, 0.24);
+    const BitmapPtr mono = page.ToMono();
+
+    CGMMarkLines step(mono.get(), {});
+    ASSERT_TRUE(Succeeds(step));
+    ASSERT_NE(step.GetOutput(), nullptr);
+    ASSERT_EQ(step.GetTables().size(), 1u);
+    const OrthoTable& table = step.GetTables()[0];
+    EXPECT_EQ(table.lines.size(), 4u + 3 + 2);
+    EXPECT_NEAR(table.right - table.left, 580, 1.5);
+    EXPECT_NEAR(table.bottom - table.top, 110, 1.5);
+}
+
 void RunEverything(CGMBitmap* mono) {
     EXPECT_TRUE(Succeeds(CGMInverseCells(mono)));
     CGMMarkLines page(mono, {});

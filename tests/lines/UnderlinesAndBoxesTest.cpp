@@ -82,13 +82,17 @@ TEST(Underlines, LeavePlainAndStruckOutTextAlone) {
     EXPECT_TRUE(SamePixels(*MarkedBlock(page, 1).mono, *page.ToMono()));
 }
 
-TEST(Underlines, SpareNarrowLettersAtTheSidesOfTheBlock) {
+TEST(Underlines, TakeAlongTheInkThatHasNoPaperBesideTheSidesOfTheBlock) {
     DrawnPage page(120, 48, 300);
-    for (const double baseline : {12, 28}) {
-        page.Fill({0, baseline - 8, 0.72, 8});
-        page.Fill({119.28, baseline - 8, 0.72, 8});
-    }
+    const auto strokesAt = [&](double left, double right) {
+        for (const double baseline : {12, 28}) {
+            page.Fill({left, baseline - 8, 0.72, 8});
+            page.Fill({right, baseline - 8, 0.72, 8});
+        }
+    };
+    strokesAt(3, 116.28);
     const BitmapPtr letters = page.ToMono();
+    strokesAt(0, 119.28);  // within a point of the sides
     page.Fill({0, 42, 120, 0.72});
     const MarkedBlock block(page);
     EXPECT_EQ(block.step.GetUnderlines().size(), 1u);

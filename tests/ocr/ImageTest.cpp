@@ -77,6 +77,17 @@ TEST(RasterToImage, IndicesArePackedAsTightlyAsThePaletteAllows) {
     }
 }
 
+TEST(RasterToImage, BytesWithoutPaletteBecomeBits) {
+    BitmapPtr bitmap = NewBitmap(L"Test", 10, 1, 300, 300, 1, NewPixels::Zero);
+    for (const int x : {0, 2, 9}) ViewOf (*bitmap)(x, 0) = kMonoWhite;
+    ViewOf (*bitmap)(3, 0) = 200;
+    const auto image = ImageOf(bitmap);
+    EXPECT_EQ(image->GetImageDataType(), OCR_IMAGE_INDEXED1);
+    EXPECT_EQ(image->GetPalette(), nullptr);
+    EXPECT_THAT(BytesOf(*image, 0, 2), ElementsAre(0b1011'0000, 0b0100'0000));
+    EXPECT_EQ(COrvandOCRResultsGraphicRegion(image.get(), true).GetColor(), kWhite);
+}
+
 TEST(RasterToImage, GrayGetsARampAndColorAlphaOnlyWhenTransparent) {
     const auto gray = ImageOf(GrayFromRows({{7, 200}}));
     EXPECT_THAT(BytesOf(*gray, 0, 2), ElementsAre(7, 200));

@@ -22,6 +22,20 @@ TEST(BuilderRules, DarkTextIsInverseUnlessItIsOneGlyph) {
     for (const auto& c : cases) EXPECT_EQ(IsInverseText(c.text), c.inverse) << "case " << &c - cases;
 }
 
+TEST(BuilderRules, AGreyPictureMayBeTypeOnATintOrLoseLevelsItCanSpare) {
+    EXPECT_TRUE(MayBeShadedText(26, 2000));
+    EXPECT_TRUE(MayBeShadedText(62, 0.5));
+    EXPECT_FALSE(MayBeShadedText(25.9, 0.5));
+    EXPECT_FALSE(MayBeShadedText(62.1, 0.5));
+    EXPECT_FALSE(MayBeShadedText(40, 2000.1));
+
+    EXPECT_EQ(GrayPictureBits(CXIMAGEPLUS_TYPE_MONO, 0, 99), 1);
+    EXPECT_EQ(GrayPictureBits(CXIMAGEPLUS_TYPE_FAKEMONO, 90, 0), 2);
+    EXPECT_EQ(GrayPictureBits(CXIMAGEPLUS_TYPE_GRAYORBETTER, 20.1, 3.9), 4);
+    EXPECT_EQ(GrayPictureBits(CXIMAGEPLUS_TYPE_REALGRAYORBETTER, 20, 3.9), 0);
+    EXPECT_EQ(GrayPictureBits(CXIMAGEPLUS_TYPE_COLORORBETTER, 20.1, 4), 0);
+}
+
 TEST(BuilderRules, ASolidLineHasLittleWhiteAlongIt) {
     const auto line = [](double shortPt, double longPt, double whiteDepth, double fill = 1, bool colorful = false) {
         return LineMeasures{shortPt, longPt, shortPt / longPt, whiteDepth, fill, colorful};

@@ -283,7 +283,7 @@ TEST(ImageBuilder, ALongBarBecomesAGraphicAndAShortOneStaysAPicture) {
     }
 }
 
-TEST(GradientBuilder, AScreenOfDotsBecomesOneGrey) {
+TEST(GradientBuilder, AScreenOfDotsBecomesOneGreyOnlyWhereThePageHasNoColour) {
     // Dots of 4 by 4 pixels, 6 apart: 44 % ink.
     constexpr Box kScreen{72, 144, 144, 96};
     DrawnPage drawn = SpecimenPage();
@@ -291,12 +291,20 @@ TEST(GradientBuilder, AScreenOfDotsBecomesOneGrey) {
         for (int column = 0; column < 100; ++column) drawn.Fill({72 + column * 1.44, 144 + row * 1.44, 0.96, 0.96});
     }
 
-    const Specimen specimen(drawn, 1);
-    EXPECT_TRUE(specimen.pictures.empty());
-    EXPECT_TRUE(specimen.texts.empty());
-    ASSERT_EQ(specimen.rectangles.size(), 1u);
-    EXPECT_TRUE(LiesAt(*specimen.rectangles[0], kScreen, 4));
-    EXPECT_NEAR(specimen.rectangles[0]->GetPalette()[0].green, 142, 5);
+    // A true-colour scan may hold colour anywhere, so its screens are left to the other rules, which drop this one.
+    for (const int bitsPerPixel : {1, 8, 24}) {
+        SCOPED_TRACE(bitsPerPixel);
+        const Specimen specimen(drawn, bitsPerPixel);
+        EXPECT_TRUE(specimen.pictures.empty());
+        EXPECT_TRUE(specimen.texts.empty());
+        if (bitsPerPixel == 24) {
+            EXPECT_TRUE(specimen.rectangles.empty());
+            continue;
+        }
+        ASSERT_EQ(specimen.rectangles.size(), 1u);
+        EXPECT_TRUE(LiesAt(*specimen.rectangles[0], kScreen, 4));
+        EXPECT_NEAR(specimen.rectangles[0]->GetPalette()[0].green, 142, 5);
+    }
 }
 
 TEST(CheckBoxBuilder, ALoneSquareBecomesFourStrokesAndLeavesThePage) {

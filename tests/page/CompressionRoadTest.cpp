@@ -93,6 +93,30 @@ TEST(CompressionRoad, PageFallsToTheClassThatItCanFill) {
     EXPECT_TRUE(page->GetCGMComponent(0)->IsMono());
 }
 
+TEST(CompressionRoad, TrivialPageStaysWholeOnEveryRoadAndIsNotTurned) {
+    DrawnPage small(40, 40, 200);
+    small.Text(4, 20, "Ship");
+    DrawnPage turned = ProsePage();
+    turned.Turn(90);
+    // Resolutions that no equalisation can bring together.
+    CxImage uneven = turned.ToImage(24);
+    uneven.SetYDPI(140);
+    const std::pair<DrawnPage, CxImage> pages[] = {{small, small.ToImage(24)}, {turned, uneven}};
+    for (const auto& [drawn, image] : pages) {
+        for (const DWORD flags : {OCR_FLAG_AUTOROTATE, support::kOcrRoad}) {
+            for (int type = CXIMAGEPLUS_TYPE_COLORORBETTER; type <= CXIMAGEPLUS_TYPE_LOSSLESS; ++type) {
+                SCOPED_TRACE(testing::Message() << drawn.Width() << " pixels, flags " << flags << ", type " << type);
+                const auto page = Processed(image, {.flags = flags, .type = static_cast<ENUM_CXIMAGEPLUS_TYPES>(type)});
+                ASSERT_EQ(Kinds(*page), "I");
+                EXPECT_TRUE(SamePixels(*page->GetCGMComponent(0), *drawn.ToColor()));
+                EXPECT_EQ(page->GetWasAutoRotated(), 0);
+                EXPECT_EQ(page->GetWasDeskewed(), 0);
+                EXPECT_EQ(page->GetFinalWidth(), static_cast<uint64_t>(drawn.Width()));
+            }
+        }
+    }
+}
+
 TEST(CompressionRoad, UnknownClassLeavesThePageWhole) {
     const DrawnPage drawn = MixedPage(100);
     const auto page = Processed(drawn.ToImage(24), {.type = static_cast<ENUM_CXIMAGEPLUS_TYPES>(7)});

@@ -112,6 +112,20 @@ TEST(OcrRoad, TextAndRulesGetTheDepthOfTheColorClass) {
     }
 }
 
+TEST(OcrRoad, DarkGreyRulesOfAGreyClassBecomeBlack) {
+    for (const uint8_t level : {30, 40}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        DrawnPage drawn(360, 288, 200);
+        drawn.Prose({36, 36, 288, 130});
+        drawn.Table({36, 186, 288, 66}, 3, 1, 1.5, GrayColor(level));
+        for (int row = 0; row < 3; ++row) drawn.Text(44, 201 + 22 * row, "Ships in the harbour and their cargo");
+        const auto page = Processed(drawn.ToImage(24), {.flags = kOcrRoad, .type = CXIMAGEPLUS_TYPE_GRAYORBETTER});
+        ASSERT_THAT(Kinds(*page), MatchesRegex("V+T+"));
+        for (uint64_t i = 0; i < page->Count() && page->GetComponentIsVectorComponent(i); ++i)
+            EXPECT_EQ(page->GetCGMComponent(i)->GetPalette()[0], level > 32 ? GrayColor(level) : kBlack);
+    }
+}
+
 TEST(OcrRoad, MergedTextOfLowResolutionIsDoubled) {
     DrawnPage drawn(360, 288, 150);
     drawn.Prose({36, 36, 288, 80});
@@ -146,6 +160,24 @@ TEST(OcrRoad, TextMergedAcrossEmptyCellsLeavesTheRulesOut) {
     const PaletteTable palette = PaletteTableOf(merged);
     const auto isInk = [&](uint8_t index) { return Luma(palette[index]) < 128; };
     EXPECT_FALSE(BoundingBox(ViewOf(merged).Crop(cells.Translated(-place.left, -place.top)), isInk).valid);
+}
+
+TEST(OcrRoad, FaintBilevelScanIsReadWithThickerStrokes) {
+    const CGMSessionReference session(L"test");
+    DrawnPage drawn(360, 288, 200);
+    drawn.Prose({36, 36, 288, 216}, {.sizePt = 8});
+    // Only the cores of the strokes are left, and many glyphs fall apart.
+    const BitmapPtr faint = drawn.ToMono(40);
+    CxImage image;
+    CGMBitmap::Convert2CxImage(*faint, &image);
+    const auto page = Processed(image, {.flags = kOcrRoad});
+
+    ASSERT_THAT(Kinds(*page), MatchesRegex("T+"));
+    for (uint64_t i = 0; i < page->Count(); ++i) EXPECT_GT(page->GetCGMComponent(i)->GetAdaptiveDilation(), 0);
+    const BitmapPtr before = ColorBitmap(drawn.Width(), drawn.Height(), kWhite, 200);
+    TransformPixels(ViewOf(std::as_const(*faint)), ColorViewOf(*before),
+                    [](uint8_t bit) { return bit == kMonoWhite ? kWhite : kBlack; });
+    EXPECT_GT(InkKept(*before, *Recomposed(*page)), 0.99);
 }
 
 TEST(OcrRoad, SearchablePageYieldsOnlyText) {

@@ -67,6 +67,7 @@ TEST(RemoveBoundaryNoise, PaintsTheWidestStripThatIsLightEnough) {
         double skew;
         bool removed;
         CGMExtents other = {200, 200, 200, 200};
+        CGMExtents bar = {0, 0, -1, -1};
     };
     const Case cases[] = {
         {"speck on the left", {25, 200, 26, 204}, false, 0, true},
@@ -80,6 +81,8 @@ TEST(RemoveBoundaryNoise, PaintsTheWidestStripThatIsLightEnough) {
         {"shadow of a tilted sheet", {399, 40, 399, 360}, true, -0.5, false},
         {"right of tall ink", {380, 200, 380, 204}, false, 1, true, {200, 40, 200, 239}},
         {"right of short ink", {380, 200, 380, 204}, false, 1, false, {200, 40, 200, 199}},
+        // The line's run starts in a wide bar, whose rows are all dark for long stretches.
+        {"right of a line through a bar", {380, 200, 380, 204}, false, 1, true, {200, 40, 200, 239}, {40, 40, 330, 99}},
     };
     for (const Case& c : cases) {
         const BitmapPtr pages[] = {MonoBitmap(400, 400, kMonoWhite, 160), GrayBitmap(400, 400, 225, 160),
@@ -87,6 +90,7 @@ TEST(RemoveBoundaryNoise, PaintsTheWidestStripThatIsLightEnough) {
         for (const BitmapPtr& page : pages) {
             FillBytes(*page, c.mark, 0);
             FillBytes(*page, c.other, 0);
+            FillBytes(*page, c.bar, 0);
             const BitmapPtr clean = OutputOf(CGMRemoveBoundaryNoise(page.get(), kWhite, c.isSheet, c.skew));
             EXPECT_EQ(clean->GetPixelColor(c.mark.left, c.mark.top), c.removed ? kWhite : kBlack) << c.name;
             EXPECT_EQ(clean->GetPixelColor(c.other.left, c.other.top), kBlack) << c.name;
@@ -128,6 +132,8 @@ TEST(DetectWhiteOnBlack, InvertsAMostlyBlackPageWithoutItsMargin) {
     };
     EXPECT_THAT(detected({".####", ".#.##", ".####"}), ElementsAre(".....", "..#..", "....."));
     EXPECT_THAT(detected({"###.."}), ElementsAre("###.."));
+    // Two thirds black, but the first pixel, which is all that the first look sees, is white.
+    EXPECT_THAT(detected({".##"}), ElementsAre(".##"));
     EXPECT_FALSE(OutputOf(CGMDetectWhiteOnBlack(GrayBitmap(4, 4, 0).get())));
 }
 

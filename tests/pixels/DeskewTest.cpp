@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/Units.h"
 #include "pixels/CGMDeskew.h"
 #include "pixels/Rasters.h"
@@ -12,9 +14,15 @@ double SkewOf(const BitmapPtr& page) {
     return step.GetSkewAngle();
 }
 
-BitmapPtr TiltedProse(unsigned dpi, double degrees) {
+// Six lines of text across a strip of six by two inches.
+DrawnPage ProseAt(unsigned dpi) {
     DrawnPage page(432, 144, dpi);
     page.Prose({18, 24, 396, 96});
+    return page;
+}
+
+BitmapPtr TiltedProse(unsigned dpi, double degrees) {
+    DrawnPage page = ProseAt(dpi);
     page.Tilt(degrees);
     return page.ToMono();
 }
@@ -28,16 +36,31 @@ TEST(ShearScorer, AgreesWithScoringAShearedCopy) {
         const pixels::ShearScorer scorer(ViewOf(*page));
         for (const double degrees : {-5.0, -0.984375, 0.0, 0.015625, 0.5, 3.25}) {
             std::vector<unsigned> rowCounts;
-            page->VShear(sheared.get(), 0, DegreesToRadians(degrees));
+            page->VShear(sheared.get(), 0, degrees * kPi / 180);
             EXPECT_EQ(scorer.Score(degrees), sheared->FindDifferentialSquareSum(rowCounts)) << width << ' ' << degrees;
         }
     }
 }
 
-TEST(Deskew, FindsTheTiltOfText) {
-    for (const unsigned dpi : {150u, 300u, 600u})
-        for (const double tilt : {-4.0, -2.6, -0.4, 0.0, 0.3, 1.5, 4.0})
-            EXPECT_NEAR(SkewOf(TiltedProse(dpi, tilt)), -tilt, 0.1) << dpi << " dpi";
+// The tilts lie all over the range and mostly off the grid of the search. Turning the page back as the segmentation
+// does must leave no skew to find, which pins down the sign.
+TEST(Deskew, FindsTheTiltOfTextAtEveryResolution) {
+    const double tilts[] = {-4.0, -3.55, -3.1, -2.6, -2.1, -1.7, -1.2, -0.75, -0.4, -0.1,
+                            0.0,  0.3,   0.8,  1.25, 1.5,  2.2,  2.9,  3.4,   3.8,  4.0};
+    for (const unsigned dpi : {150u, 300u, 600u}) {
+        const DrawnPage level = ProseAt(dpi);
+        for (const double tilt : tilts) {
+            SCOPED_TRACE(testing::Message() << tilt << " degrees at " << dpi << " dpi");
+            DrawnPage tilted = level;
+            tilted.Tilt(tilt);
+            const BitmapPtr page = tilted.ToMono();
+            const double skew = SkewOf(page);
+            EXPECT_NEAR(skew, -tilt, 0.1);
+            EXPECT_EQ(std::fmod(skew * 64, 1.0), 0.0);
+            page->RotateShearInPlace(0, 0, -skew, false, false);
+            EXPECT_EQ(SkewOf(page), 0);
+        }
+    }
 }
 
 TEST(Deskew, ReportsNoSkewWithoutInkOrAtTheEndOfItsRange) {

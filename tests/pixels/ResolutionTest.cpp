@@ -102,6 +102,10 @@ TEST(EqualizeDPI, RoundsTheResolutionAndMatchesPaper) {
         {612, 792, 72, 72, 75, L"Letter Portrait"},
         {2480, 3507, 290, 290, 150, L"A2 Portrait"},
         {1785, 2310, 210, 210, 200, L"Letter Portrait"},
+        // A2 at 100 dpi fits better than Letter at 200 and lies nearer 140, but below the resolution already taken.
+        {1710, 2362, 140, 140, 200, L"Letter Portrait"},
+        // Letter at 400 dpi fits too loosely to keep a better fit at a lower resolution out.
+        {3576, 4651, 80, 80, 100, L"A0 Portrait"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " pixels at " << c.xDpi << " x " << c.yDpi);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "imageplus/CWalkBuffer.h"
@@ -18,6 +19,10 @@ struct PixelWalker {
     uint8_t value = 0;
     uint8_t visited = 0;
 };
+
+// Hosts hand in arrays of these records.
+static_assert(sizeof(PixelWalker) == 12);
+static_assert(offsetof(PixelWalker, value) == 8 && offsetof(PixelWalker, visited) == 9);
 
 // A CxImage with the operations that a host needs to split a page into layers by itself: island maps (see
 // IslandMap.h), shrinking, grey reductions, cleaning, and the extraction of pictures and text. The segmentation
@@ -60,7 +65,7 @@ public:
     void Shrink2x(CxImagePlus& out, uint8_t factor);
     void ColorShrink2x(CxImagePlus& out);
     void GrayShrink2x(CxImagePlus& out);
-    // Averages the values of an 8-bit image, whatever its palette; in place when `out` is null. False when cancelled.
+    // Averages the values of an 8-bit image, whatever its palette; in place when `out` is null.
     bool QIShrink(DWORD newWidth, DWORD newHeight, CxImage* out = nullptr);
 
     // Tones. The caller makes the destination, in the size of the source.

@@ -123,8 +123,8 @@ bool CxImagePlus::IsGray(GrayScaleHistogram& histogram) const {
 }
 
 bool CxImagePlus::ExtractColorLayerAsColor(const CxImagePlus& source, const CxImagePlus& map) {
-    if (GetBpp() != 24 || !FitsColorSource(*this, source, map)) return false;
     SetOffset(0, 0);
+    if (GetBpp() != 24 || !FitsColorSource(*this, source, map)) return false;
     bool hasColor = false;
     const size_t width = GetWidth();
     for (DWORD y = 0; y < GetHeight(); ++y) {
@@ -148,9 +148,10 @@ bool CxImagePlus::ExtractColorLayerAsColor(const CxImagePlus& source, const CxIm
 }
 
 bool CxImagePlus::ExtractColorTextLayerAsGray(const CxImagePlus& source, const CxImagePlus& map) {
-    if (GetBpp() != 8 || !FitsColorSource(*this, source, map)) return false;
     SetOffset(0, 0);
+    if (GetBpp() != 8) return false;
     StartTextLayer(*this);
+    if (!FitsColorSource(*this, source, map)) return false;
     GrayFrom(source);
     FillColorIslands(*this, map, kGrayWhite);
     if (!HasContent(*this, [](uint8_t level) { return level <= kPaperLevel; })) return false;
@@ -180,8 +181,9 @@ bool CxImagePlus::ExtractGrayAreaLayerAsGray(const CxImagePlus& source, const Cx
 }
 
 bool CxImagePlus::ExtractGrayTextLayerAsGray(const CxImagePlus& source, const CxImagePlus& map) {
-    if (!FitsGraySource(*this, source, map)) return false;
+    if (GetBpp() != 8) return false;
     StartTextLayer(*this);
+    if (!FitsGraySource(*this, source, map)) return false;
     PickFromGray(*this, source, map,
                  [](uint8_t level, bool isText) { return isText ? TextIndex(level, kPaperLevel) : kClear; });
     if (!HasContent(*this, [](uint8_t index) { return index != kClear; })) return false;

@@ -100,8 +100,9 @@ bool CxImagePlus::QIShrink(DWORD newWidth, DWORD newHeight, CxImage* out) {
     BoxRow boxes(GetWidth(), newWidth);
     DWORD newY = 0;
     for (DWORD y = 0; y < GetHeight(); ++y) {
-        SetProgress(static_cast<int32_t>(100 * y / GetHeight()));
-        if (GetEscape()) return Fail("QIShrink was cancelled");
+        SetProgress(static_cast<int32_t>(uint64_t{100} * y / GetHeight()));
+        // A cancelled shrink still hands over what it has averaged; the rows it didn't reach stay 0.
+        if (GetEscape()) break;
         boxes.Add(GetBits(y));
         if (uint64_t{y + 1} * newHeight / GetHeight() > newY) boxes.TakeMeans(shrunk.GetBits(newY++));
     }

@@ -2,7 +2,6 @@
 
 #include "imageplus/CxImagePlus.h"
 #include "imageplus/ImageRows.h"
-#include "pictrix/PackedRow.h"
 
 using namespace imageplus;
 
@@ -54,11 +53,23 @@ bool Pack(const CxImage& gray, CxImage& out, IndexOf indexOf) {
     gray.GetOffset(&xOffset, &yOffset);
     out.SetOffset(xOffset, yOffset);
 
+    // The leftmost pixel of a byte goes into its highest bits; a row's last byte is filled up with 0.
+    constexpr size_t kPixelsPerByte = 8 / kBpp;
+    const auto packed = [&](const uint8_t* levels, size_t pixels) {
+        uint32_t byte = 0;
+        for (size_t i = 0; i < kPixelsPerByte; ++i) {
+            byte = byte << kBpp | (i < pixels ? indexOf(levels[i]) & ((1u << kBpp) - 1) : 0u);
+        }
+        return static_cast<uint8_t>(byte);
+    };
+    const size_t wholeBytes = gray.GetWidth() / kPixelsPerByte;
+    const size_t lastPixels = gray.GetWidth() % kPixelsPerByte;
     for (DWORD y = 0; y < gray.GetHeight(); ++y) {
-        const auto levels = Row(gray, y);
+        const uint8_t* levels = gray.GetBits(y);
         uint8_t* row = out.GetBits(y);
-        std::fill_n(row, out.GetEffWidth(), 0);
-        for (size_t x = 0; x < levels.size(); ++x) pictrix::SetIndexAt(row, x, kBpp, indexOf(levels[x]));
+        for (size_t i = 0; i < wholeBytes; ++i) row[i] = packed(levels + i * kPixelsPerByte, kPixelsPerByte);
+        std::fill(row + wholeBytes, row + out.GetEffWidth(), 0);
+        if (lastPixels != 0) row[wholeBytes] = packed(levels + wholeBytes * kPixelsPerByte, lastPixels);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "pictrix/CxImage.h"
@@ -29,3 +30,8 @@ struct ORVAND_API GrayScaleHistogram {
     double factor;
     bool valid = false;
 };
+
+// Hosts read the fields.
+static_assert(sizeof(GrayScaleHistogram) == 96);
+static_assert(offsetof(GrayScaleHistogram, lowest) == 64 && offsetof(GrayScaleHistogram, maxCount) == 68);
+static_assert(offsetof(GrayScaleHistogram, factor) == 80 && offsetof(GrayScaleHistogram, valid) == 88);

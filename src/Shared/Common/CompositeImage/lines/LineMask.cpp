@@ -1,5 +1,6 @@
 #include "lines/LineMask.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -134,18 +135,14 @@ void LineMask::PaintBoxes(std::span<const OrthoTable> boxes) {
     }
 }
 
-// Where a line runs into a side of the block, the paper there reaches no ink, so that the line's ragged end goes with
-// it. Other rows stay open: a narrow letter at the block's edge has no other paper around it.
+// The paper along the two sides of the block reaches no ink, so that the ragged end of a line that runs into a side
+// goes with the line, and so does any ink that has no paper of its own farther in.
 void LineMask::SealSides() {
     const int stripWidth = 3 * m_geometry.pad + 1;
-    for (int y = 0; y < m_view.Height(); ++y) {
-        for (const int left : {0, m_view.Width() - stripWidth}) {
-            const std::span<uint8_t> strip = m_view.Row(y).subspan(left, stripWidth);
-            const bool meetsLine =
-                std::ranges::any_of(strip, [](uint8_t value) { return value == kLine || value > kReached; });
-            if (meetsLine) std::ranges::replace(strip, kMonoWhite, kReached);
-        }
-    }
+    if (m_view.Width() < stripWidth) return;
+    for (int y = 0; y < m_view.Height(); ++y)
+        for (const int left : {0, m_view.Width() - stripWidth})
+            std::ranges::replace(m_view.Row(y).subspan(left, stripWidth), kMonoWhite, kReached);
 }
 
 // All paper is reached, so only the ink beside it needs a fill.

@@ -26,7 +26,8 @@ constexpr int kSmallestIslandPixels = 4;
 struct ReducedPiece {
     BitmapPtr raster;  // null when a step failed
     bool allWhite = false;
-    bool faithfulPalette = false;
+    bool fewColors = false;        // the raster is the reduced one
+    bool faithfulPalette = false;  // and it hardly differs from the piece
 };
 
 ReducedPiece Crop(CGMBitmap& piece) {
@@ -43,6 +44,7 @@ ReducedPiece ReduceAndCrop(CGMBitmap& piece) {
         return Crop(piece);
     }
     ReducedPiece reduced = Crop(*indexed);
+    reduced.fewColors = true;
     reduced.faithfulPalette = reduction.HasSmallError();
     return reduced;
 }
@@ -86,16 +88,17 @@ bool OrvandCGMImage::ProcessColorImage(BitmapPtr piece) {
     const uint64_t size = useDct ? sizes.GetJpegSize() : sizes.GetLosslessSize();
     reduced.raster->SetSize(static_cast<unsigned>(size));
 
-    bool readable = true;
+    bool mustOcr = m_forOCR && reduced.faithfulPalette;
     if (size > kComponentSizeLimit) {
         if (!page::Replace(piece, CGMShrinkColor(piece.get(), 1))) return false;
         reduced = ReduceAndCrop(*piece);
         if (!reduced.raster) return false;
         if (reduced.allWhite) return true;
-        readable = piece->GetXDpi() >= 150;
+        // A half that keeps all its colours is still the text that the whole piece was found to be.
+        if (reduced.fewColors) mustOcr = m_forOCR && reduced.faithfulPalette && piece->GetXDpi() >= 150;
     }
     reduced.raster->SetDCTCompression(useDct, useDct ? kDctQuality : kFullQuality);
-    MarkForOCR(*reduced.raster, m_forOCR && reduced.faithfulPalette && readable);
+    MarkForOCR(*reduced.raster, mustOcr);
     Attach(std::move(reduced.raster));
     return true;
 }

@@ -57,11 +57,11 @@ OCRBitmapPtr NewWhiteCanvas(const std::vector<CGMOCRBitmap*>& texts) {
     return canvas;
 }
 
-// Its white margins are left out, for they may overlap a neighbour.
+// Its white margins are left out, for they may overlap a neighbour. Text that can't be cropped is left out whole.
 void PaintText(CGMOCRBitmap& canvas, CGMOCRBitmap& text) {
     CGMCropWhite crop(&text);
-    CGMBitmap& ink = Succeeds(crop) ? *crop.GetOutput() : text;
-    if (crop.IsAllWhite()) return;
+    if (!Succeeds(crop) || crop.IsAllWhite()) return;
+    CGMBitmap& ink = *crop.GetOutput();
 
     std::vector<CGMExtents> boxes = text.LineBoxes();
     if (boxes.empty()) boxes.push_back(CGMExtents::FromBitmap(&ink, static_cast<int>(ink.GetXDpi())));

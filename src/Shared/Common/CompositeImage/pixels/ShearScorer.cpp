@@ -26,8 +26,10 @@ double ShearScorer::Score(double degrees) const {
     // The difference of two sums is exact over this many columns.
     constexpr int kMaxColumns = std::numeric_limits<uint16_t>::max();
 
+    // In this order of operations: a different last bit of the angle can move the edge of a band.
+    const double radians = degrees * kPi / 180;
     std::vector<unsigned> rowCounts(m_height);
-    for (const ShearBand& band : ShearBands(m_width, 0, DegreesToRadians(degrees))) {
+    for (const ShearBand& band : ShearBands(m_width, 0, radians)) {
         const int firstRow = std::max(0, -band.shift);
         const int endRow = std::min(m_height, m_height - band.shift);
         for (int x = band.begin; x < band.end; x += kMaxColumns) {
