@@ -66,6 +66,10 @@ void ExpectSoundPass(CxImage& image, const Pass& pass) {
     if (pass.flags & (OCR_FLAG_CGM | OCR_FLAG_SEARCHABLE_TEXT)) {
         EXPECT_GT(page.Count(), 0u);
     }
+    ExpectSoundComponents(page);
+}
+
+void ExpectSoundComponents(const OrvandCGMImage& page) {
     EXPECT_GT(page.GetFinalDpi(), 0u);
     for (uint64_t i = 0; i < page.Count(); ++i) {
         const BYTEArrayAutoPin pin = page.GetCGMComponent(i)->GetDataArrayEx();

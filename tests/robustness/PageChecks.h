@@ -32,6 +32,9 @@ inline constexpr Pass kPasses[] = {
 // library refuses must be refused cleanly: with false from Initialize or Process, and no components.
 void ExpectSoundPass(CxImage& image, const Pass& pass);
 
+// Each component has its pixels and lies on the final page. Pins them while it looks.
+void ExpectSoundComponents(const OrvandCGMImage& page);
+
 // A fingerprint of the components in their order: their places, resolutions, marks and pixels.
 uint64_t DigestOf(const OrvandCGMImage& page);
 
