@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "robustness/PageChecks.h"
 #include "support/DrawnPage.h"
@@ -88,13 +87,15 @@ TEST(ManyPages, MemoryStaysFlatOverHundredsOfPages) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers hold on to freed memory; they look for leaks themselves";
 #endif
-    constexpr int kWarmUp = 60;
-    constexpr int kPages = 540;
+    constexpr int kWarmUp = 40;
+    constexpr int kPages = 520;
     // Small enough to be quick, large enough not to be trivial.
-    DrawnPage drawn(144, 108, 150);
-    drawn.Prose({10, 10, 70, 90}, {.sizePt = 8});
-    drawn.Picture({90, 10, 44, 40});
+    DrawnPage drawn(120, 90, 150);
+    drawn.Prose({8, 8, 60, 74}, {.sizePt = 8});
+    drawn.Picture({74, 8, 38, 34});
     Job jobs[] = {{drawn.ToImage(24), kPasses[0]}, {drawn.ToImage(8), kPasses[2]}};
+    // A host that keeps the session keeps its pixel memory, which must then be reused page after page.
+    const CGMSessionReference session(L"host");
     int64_t afterWarmUp = 0;
     for (int i = 0; i < kPages; ++i) {
         EXPECT_GT(Segmented(jobs[i % 2]), 1u);

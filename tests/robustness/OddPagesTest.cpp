@@ -19,12 +19,12 @@ struct OddCase {
     std::function<CxImage()> image;
 };
 
-CxImage WhiteImage(DWORD width, DWORD height, DWORD bitsPerPixel, int32_t dpi) {
+CxImage PlainImage(DWORD width, DWORD height, DWORD bitsPerPixel, int32_t dpi, uint8_t byte = 255) {
     CxImage image(width, height, bitsPerPixel);
     image.SetXDPI(dpi);
     image.SetYDPI(dpi);
     if (image.IsIndexed()) image.SetGrayPalette();
-    for (DWORD y = 0; y < height; ++y) std::fill_n(image.GetBits(y), image.GetEffWidth(), uint8_t{255});
+    for (DWORD y = 0; y < height; ++y) std::fill_n(image.GetBits(y), image.GetEffWidth(), byte);
     return image;
 }
 
@@ -44,9 +44,15 @@ CxImage Relabelled(int32_t xDpi, int32_t yDpi) {
 
 std::vector<OddCase> OddCases() {
     std::vector<OddCase> cases = {
-        {"1 x 1", [] { return WhiteImage(1, 1, 24, 300); }},
-        {"one pixel high", [] { return WhiteImage(2550, 1, 8, 300); }},
-        {"one pixel wide", [] { return WhiteImage(1, 3300, 1, 300); }},
+        {"1 x 1", [] { return PlainImage(1, 1, 24, 300); }},
+        {"one pixel high", [] { return PlainImage(2550, 1, 8, 300); }},
+        {"one pixel wide", [] { return PlainImage(1, 3300, 1, 300); }},
+        // At one dot to the inch they are not too small to segment.
+        {"black 1 x 1 at 1 dpi", [] { return PlainImage(1, 1, 8, 1, 0); }},
+        {"black 2 x 2 at 1 dpi", [] { return PlainImage(2, 2, 24, 1, 0); }},
+        {"black and one pixel high at 1 dpi", [] { return PlainImage(2550, 1, 24, 1, 0); }},
+        {"grey and one pixel wide at 0 dpi", [] { return PlainImage(1, 3300, 8, 0, 128); }},
+        {"striped and one pixel wide at 1 dpi", [] { return PlainImage(8, 3300, 1, 1, 0x5A); }},
         {"just over three quarters of an inch",
          [] {
              DrawnPage page(54.5, 54.5, 300);
@@ -88,11 +94,14 @@ TEST(OddPages, EnginePassesRecordEveryComponent) {
             const EnvelopePtr envelope = EnvelopeWith(engine, image);
             engine.DoCGMOnly(*envelope, kColor, flags, searchable);
             const OrvandCGMImage* composite = envelope->GetComposite();
-            const size_t pictures = composite ? composite->Count() - [&] {
-                size_t text = 0;
-                for (uint64_t i = 0; i < composite->Count(); ++i) text += composite->GetComponentMustOCR(i);
-                return text;
-            }() : 0;
+            const size_t pictures = composite ? composite->Count() -
+                                                    [&] {
+                                                        size_t text = 0;
+                                                        for (uint64_t i = 0; i < composite->Count(); ++i)
+                                                            text += composite->GetComponentMustOCR(i);
+                                                        return text;
+                                                    }()
+                                              : 0;
             engine.DoOCROnly(*envelope, kColor, flags, false);
             // The idle engine reads nothing, so text may leave no record, but everything else does.
             EXPECT_GE(envelope->GetPageResults().records.size(), pictures);
@@ -111,6 +120,9 @@ TEST(OddPages, EnginePassesRecordEveryComponent) {
 }
 
 TEST(OddPages, A0SheetAt300DpiGoesThroughTheOcrRoadAndAsMono) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "one page on a single thread is all pixel work, which would take minutes here";
+#endif
     CxImage sheet = A0TextSheet(300);
     for (const Pass& pass : {kPasses[0], kPasses[4]}) {
         SCOPED_TRACE(pass.name);

@@ -88,9 +88,9 @@ uint64_t DigestOf(const OrvandCGMImage& page) {
         for (const unsigned value : {c.GetWidth(), c.GetHeight(), c.GetXDpi(), c.GetYDpi(), c.GetDx(), c.GetDy(),
                                      unsigned{c.GetBpp()}, c.GetPaletteColors()})
             digest.Add(value);
-        for (const bool mark : {c.GetMustOCR(), c.IsVectorComponent(), c.IsRectangleComponent(),
-                                c.IsUnderlineComponent(), c.IsInverseComponent(), c.IsTextBackground(),
-                                c.UseDCTCompression()})
+        for (const bool mark :
+             {c.GetMustOCR(), c.IsVectorComponent(), c.IsRectangleComponent(), c.IsUnderlineComponent(),
+              c.IsInverseComponent(), c.IsTextBackground(), c.UseDCTCompression()})
             digest.Add(mark);
         digest.Add(c.GetComponentTextAngle());
         if (c.GetPaletteColors()) digest.Add(c.GetPalette(), c.GetPaletteColors() * sizeof(*c.GetPalette()));

@@ -21,7 +21,9 @@ CxImage Blank(int width, int height, unsigned dpi, int bitsPerPixel) {
     return image;
 }
 
-CxImage Blank(const DrawnPage& size, int bitsPerPixel) { return Blank(size.Width(), size.Height(), size.Dpi(), bitsPerPixel); }
+CxImage Blank(const DrawnPage& size, int bitsPerPixel) {
+    return Blank(size.Width(), size.Height(), size.Dpi(), bitsPerPixel);
+}
 
 CxImage Noise(const DrawnPage& size) {
     CxImage image = Blank(size, 24);
@@ -33,7 +35,8 @@ CxImage Noise(const DrawnPage& size) {
 
 CxImage Checkerboard(const DrawnPage& size) {
     CxImage image = Blank(size, 1);
-    for (DWORD y = 0; y < image.GetHeight(); ++y) std::memset(image.GetBits(y), y % 2 ? 0x55 : 0xAA, image.GetEffWidth());
+    for (DWORD y = 0; y < image.GetHeight(); ++y)
+        std::memset(image.GetBits(y), y % 2 ? 0x55 : 0xAA, image.GetEffWidth());
     return image;
 }
 
@@ -133,7 +136,9 @@ CxImage OddPage(OddPattern pattern, double widthPt, double heightPt, unsigned dp
 CxImage A0TextSheet(unsigned dpi) {
     const DrawnPage tile = TextPage(dpi);
     const CxImage text = tile.ToImage(1);
-    const auto pixels = [dpi](double millimetres) { return Round(PointsToPixels(millimetres * kPointsPerMillimetre, dpi)); };
+    const auto pixels = [dpi](double millimetres) {
+        return Round(PointsToPixels(millimetres * kPointsPerMillimetre, dpi));
+    };
     CxImage sheet = Blank(pixels(841), pixels(1189), dpi, 1);
     // Tiles start at whole bytes, so that their rows are copied as they stand; a tile's last bits may be padding.
     const DWORD tileBytes = text.GetWidth() / 8;
