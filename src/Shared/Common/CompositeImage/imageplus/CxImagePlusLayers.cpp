@@ -115,8 +115,8 @@ bool CxImagePlus::IsColor(CxImagePlus& map) {
 
 bool CxImagePlus::IsGray(GrayScaleHistogram& histogram) const {
     if (GetBpp() != 24 || !AnalyzePage(histogram, *this)) return false;
-    // The stretched copy has a new image's default resolution, not the page's, so its margins are narrower in
-    // pixels than those of the page's own histogram.
+    // The stretched copy has a new image's default resolution, not the page's: its histogram leaves out a quarter
+    // inch at 96 dpi, whatever the page's resolution.
     CxImagePlus stretched(GetWidth(), GetHeight(), 8, CXIMAGE_FORMAT_PNG);
     stretched.SetGrayPalette();
     stretched.GrayFrom(*this);
