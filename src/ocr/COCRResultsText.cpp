@@ -10,7 +10,7 @@ namespace {
 
 using LinePtr = std::unique_ptr<IOCRResultsTextLine>;
 
-constexpr double kSameBandShare = 0.85;  // of the lower line's height
+constexpr double kSameBandShare = 0.85;  // of the shorter line's height
 
 bool ShareBand(const OCRRectangle& a, const OCRRectangle& b) {
     const auto span = [](double top, double bottom) { return bottom - top; };

@@ -74,6 +74,15 @@ TEST(Layers, APageIsGrayWhenItHasMoreThanInkAndPaper) {
     EXPECT_FALSE(page.IsGray(histogram));
     page.FillRectangleRGB(30, 50, 20, 20, 0x808080);
     EXPECT_TRUE(page.IsGray(histogram));
+
+    // The page's histogram leaves out 75 pixels at 300 dpi, that of its stretched grey copy only 24.
+    CxImagePlus fine = BlankImage(200, 200, 24, 300);
+    fine.FillRectangleRGB(80, 80, 40, 10, 0);
+    fine.FillRectangleRGB(30, 90, 30, 20, 0x808080);
+    EXPECT_TRUE(fine.IsGray(histogram));
+    EXPECT_EQ(histogram.bins[128 / 16], 0);
+    fine.FillRectangleRGB(30, 90, 30, 20, 0xFFFFFF);
+    EXPECT_FALSE(fine.IsGray(histogram));
 }
 
 TEST(Layers, AColorPageSplitsIntoPictureAndText) {

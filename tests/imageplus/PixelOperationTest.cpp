@@ -61,6 +61,11 @@ TEST(CxImagePlus, HalvingAveragesFourPixelsRoundingDown) {
         EXPECT_EQ(out.GetWidth(), side);
         EXPECT_EQ(out.GetXDPI(), static_cast<int>(100 * side));
     }
+
+    // Nothing to halve: the caller's other image isn't touched either.
+    CxImagePlus out = BlankImage(4, 4, 8);
+    BlankImage(1, 8, 8).Shrink2x(out, 4);
+    EXPECT_EQ(out.GetWidth(), 4u);
 }
 
 TEST(CxImagePlus, EachHalvingTakesOnlyItsOwnDepth) {
@@ -84,6 +89,7 @@ TEST(CxImagePlus, FreeShrinkAveragesBoxes) {
     CxImage out;
     ASSERT_TRUE(image.QIShrink(2, 2, &out));
     EXPECT_EQ(BytesOf(out), (Levels{{10, 20}, {7, 8}}));
+    EXPECT_EQ(out.GetXDPI(), 300);
 
     EXPECT_FALSE(image.QIShrink(3, 1));
     EXPECT_STREQ(image.GetLastError(), "QIShrink can't enlarge image");

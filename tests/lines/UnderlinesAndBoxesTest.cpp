@@ -93,6 +93,11 @@ TEST(Underlines, TakeAlongTheInkThatHasNoPaperBesideTheSidesOfTheBlock) {
     strokesAt(3, 116.28);
     const BitmapPtr letters = page.ToMono();
     strokesAt(0, 119.28);  // within a point of the sides
+    // The sides are sealed whether or not an underline is found.
+    const MarkedBlock plain(page);
+    EXPECT_TRUE(plain.step.GetUnderlines().empty());
+    EXPECT_TRUE(SamePixels(*plain.mono, *letters));
+
     page.Fill({0, 42, 120, 0.72});
     const MarkedBlock block(page);
     EXPECT_EQ(block.step.GetUnderlines().size(), 1u);

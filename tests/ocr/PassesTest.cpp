@@ -161,6 +161,23 @@ TEST_F(Passes, RecordsOfATextComponent) {
     }
 }
 
+TEST_F(Passes, InverseTextIsReadOverAGroundAsLargeAsItsComponent) {
+    CGMBitmap& component = SegmentProse();
+    component.SetInverseComponent(true);
+    const uint32_t width = component.GetWidth();
+    const uint32_t height = component.GetHeight();
+    engine.DoOCROnly(*envelope, kColor, 0, false);
+
+    ASSERT_EQ(KindsIn(*envelope), "GT");
+    const std::vector<OCRRegionRecord>& records = envelope->GetPageResults().records;
+    EXPECT_EQ(PlaceOf(records[0]), PlaceOf(records[1]));
+    EXPECT_EQ(records[0].results->GetBaseImage(), records[1].results->GetBaseImage());
+    auto& ground = static_cast<IOCRResultsGraphicRegion&>(*records[0].results->GetOCRRegion(0));
+    EXPECT_EQ(ground.GetGraphicType(), OCR_GRAPHIC_LINE);
+    EXPECT_EQ(ground.GetLineWidth(), std::min(width, height));
+    EXPECT_EQ(ground.GetBounds(), (OCRRectangle{0, 0, width, height}));
+}
+
 TEST_F(Passes, OptionsReachTheEngineAsFlags) {
     const std::pair<DWORD, DWORD> cases[] = {{0x400, 0}, {0x80, 0x20000}, {0x480, 0x60000}};
     for (const auto& [options, flags] : cases) {

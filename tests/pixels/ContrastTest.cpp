@@ -72,6 +72,39 @@ TEST(ContrastAdjustGray, ChoosesAndStretchesByTheHistogram) {
     }
 }
 
+// Callers read these verdicts besides the output.
+TEST(ContrastAdjustGray, ReportsBlackAndWhiteOnlyWeakInkAndFaintText) {
+    struct Case {
+        const char* name;
+        bool detection;
+        std::vector<std::pair<int, int>> pixelsAtLevel;
+        bool blackAndWhiteOnly;
+        bool darkened;
+        bool faintText;
+    };
+    const Case cases[] = {
+        {"black and white only", false, {{100, 0}, {900, 255}}, true, false, false},
+        {"one grey pixel among them", false, {{100, 0}, {1, 128}, {899, 255}}, false, false, false},
+        {"faint text", true, {{50, 40}, {950, 250}}, false, true, true},
+        {"weak ink, and some grey", true, {{50, 40}, {30, 100}, {920, 250}}, false, true, false},
+        {"weak ink, not for detection", false, {{50, 40}, {950, 250}}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> row;
+        for (const auto& [count, level] : c.pixelsAtLevel) row.insert(row.end(), count, level);
+        const BitmapPtr page = GrayFromRows({row}, 1);
+        CGMGrayHistogram histogram(page.get());
+        ASSERT_TRUE(Succeeds(histogram));
+        CGMContrastAdjustGray step(page.get(), &histogram, c.detection);
+        ASSERT_TRUE(Succeeds(step));
+        EXPECT_TRUE(step.IsStretched());
+        EXPECT_EQ(step.IsBlackAndWhiteOnly(), c.blackAndWhiteOnly);
+        EXPECT_EQ(step.IsDarkened(), c.darkened);
+        EXPECT_EQ(step.IsFaintText(), c.faintText);
+    }
+}
+
 TEST(StrokeRepair, ClosesEachKindOfBreakAndNoRealGap) {
     struct Dot {
         int dx, dy, level;

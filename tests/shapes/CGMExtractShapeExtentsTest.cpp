@@ -89,7 +89,9 @@ TEST(CGMExtractShapeExtents, RecordsOnlyBoxesOfTheMinimumArea) {
                                                 {150, 84, 3},
                                                 {206, 84, 6},
                                                 {1, 32, 3},
-                                                {10, 1, 100}}) {
+                                                {10, 1, 100},
+                                                {10, 0, 100},
+                                                {300, -84, 12}}) {
         const BitmapPtr page = PageOf({{1, 1, minimum - 1}, {1, 1, minimum}});
         page->SetDpi(dpi);
         CGMExtractShapeExtents step(page.get(), {.sizeDivisor = divisor});

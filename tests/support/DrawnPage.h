@@ -53,6 +53,7 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    unsigned Dpi() const { return m_dpi; }
     // The pixels that a box covers in the rasters below.
     CGMExtents PixelsOf(const Box& box) const;
 

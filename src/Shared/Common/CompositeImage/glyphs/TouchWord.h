@@ -75,8 +75,6 @@ enum TouchBit {
     kTopNotchLeadsDeepRight = 19,
 };
 
-constexpr uint64_t TouchMask(TouchBit bit) { return uint64_t{1} << bit; }
-
 // The bits that can be set.
 inline constexpr uint64_t kAllTouches = 0x2302fffffffff3ff;
 

@@ -115,7 +115,10 @@ bool CxImagePlus::IsColor(CxImagePlus& map) {
 
 bool CxImagePlus::IsGray(GrayScaleHistogram& histogram) const {
     if (GetBpp() != 24 || !AnalyzePage(histogram, *this)) return false;
-    CxImagePlus stretched(*this, 256, 0, 0);
+    // The stretched copy has a new image's default resolution, not the page's: its histogram leaves out a quarter
+    // inch at 96 dpi, whatever the page's resolution.
+    CxImagePlus stretched(GetWidth(), GetHeight(), 8, CXIMAGE_FORMAT_PNG);
+    stretched.SetGrayPalette();
     stretched.GrayFrom(*this);
     stretched.Threshold(histogram);
     GrayScaleHistogram levels(kGrayPeakFactor);

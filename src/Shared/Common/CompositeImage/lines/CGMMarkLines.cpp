@@ -124,8 +124,9 @@ BitmapPtr CGMMarkLines::CreateMarkedLineMask(const MaskContent& content, double*
     if (!mask) return nullptr;
     mask->SetMono();
 
-    // Most blocks of text have nothing to mask.
-    if (m_tables.empty() && m_underlines.empty() && m_boxes.empty() && m_rules.vertical.empty()) {
+    // With nothing painted, all ink meets the paper, except beside the sealed sides of an underlined block.
+    if (!content.underlines && m_tables.empty() && m_underlines.empty() && m_boxes.empty() &&
+        m_rules.vertical.empty()) {
         ViewOf(*mask).Fill(kMonoWhite);
         return mask;
     }

@@ -26,8 +26,10 @@ void ForEachShape(const CGMBitmap& mono, Visitor visit) {
 }
 
 int64_t MinimumBoxArea(const CGMBitmap& mono, int sizeDivisor) {
-    const auto divisor = static_cast<uint64_t>(std::max(sizeDivisor, 1));
-    const auto area = static_cast<int64_t>(uint64_t{mono.GetXDpi()} * mono.GetYDpi() / (divisor * divisor));
+    // Only the square of the divisor counts, so its sign does not; 0 is taken for 1.
+    const int64_t divisor = sizeDivisor == 0 ? 1 : sizeDivisor;
+    const auto area =
+        static_cast<int64_t>(uint64_t{mono.GetXDpi()} * mono.GetYDpi() / static_cast<uint64_t>(divisor * divisor));
     if (area >= 6) return area;
     return mono.GetXDpi() <= 150 ? 3 : 4;
 }

@@ -1,0 +1,142 @@
+// Replaces the global allocation functions, which the library's shared objects then use too, so that any one
+// allocation of a page can be made to fail.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "robustness/PageChecks.h"
+#include "support/DrawnPage.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<int64_t> g_calls{0};
+std::atomic<int64_t> g_failingCall{0};  // counted from 1; 0 lets every call succeed
+std::atomic<size_t> g_countedSize{0};   // smaller calls are not counted
+
+void* Allocate(size_t size) noexcept {
+    if (g_counting.load(std::memory_order_relaxed) && size >= g_countedSize.load(std::memory_order_relaxed) &&
+        g_calls.fetch_add(1, std::memory_order_relaxed) + 1 == g_failingCall.load(std::memory_order_relaxed))
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* AllocateOrThrow(size_t size) {
+    void* memory = Allocate(size);
+    if (!memory) throw std::bad_alloc();
+    return memory;
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return AllocateOrThrow(size); }
+void* operator new[](size_t size) { return AllocateOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace {
+
+using namespace robustness;
+using namespace support;
+
+// Counts the allocations of at least the given size while it lives, and fails the given one.
+class FailingAllocation {
+public:
+    FailingAllocation(int64_t call, size_t countedSize) {
+        g_countedSize = countedSize;
+        g_calls = 0;
+        g_failingCall = call;
+        g_counting = true;
+    }
+    FailingAllocation(const FailingAllocation&) = delete;
+    FailingAllocation& operator=(const FailingAllocation&) = delete;
+    ~FailingAllocation() {
+        g_counting = false;
+        g_failingCall = 0;
+    }
+
+    static int64_t Calls() { return g_calls; }
+};
+
+enum class Outcome { Done, False, BadAlloc, OtherException };
+
+struct Attempt {
+    Outcome outcome;
+    uint64_t digest = 0;
+    int64_t calls;
+};
+
+Attempt Segment(CxImage& image, const Pass& pass, int64_t failingCall = 0, size_t countedSize = 0) {
+    std::unique_ptr<OrvandCGMImage> page;
+    Outcome outcome;
+    int64_t calls;
+    {
+        const FailingAllocation failing(failingCall, countedSize);
+        try {
+            page = std::make_unique<OrvandCGMImage>();
+            const bool done =
+                page->Initialize(image, pass.type, pass.flags, pass.order, 1, L"scarce") && page->Process(nullptr);
+            outcome = done ? Outcome::Done : Outcome::False;
+        } catch (const std::bad_alloc&) {
+            outcome = Outcome::BadAlloc;
+        } catch (...) {
+            outcome = Outcome::OtherException;
+        }
+        calls = FailingAllocation::Calls();
+    }
+    if (outcome != Outcome::Done) return {outcome, 0, calls};
+    ExpectSoundComponents(*page);
+    return {outcome, DigestOf(*page), calls};
+}
+
+CxImage MixedSheet() {
+    DrawnPage page(288, 216, 100);
+    page.Prose({20, 20, 130, 110});
+    page.Picture({170, 20, 90, 70});
+    page.Table({20, 145, 250, 50}, 2, 3, 1);
+    page.Text(30, 165, "Ships in the bay");
+    return page.ToImage(24);
+}
+
+// Every one of the first allocations fails in turn, then every so many, up to the one after the last. Pixel memory,
+// which comes in large pieces, fails piece by piece.
+TEST(AllocationFailure, HostSeesFalseOrBadAllocAndTheNextPageIsTheSame) {
+    constexpr int64_t kEachOfTheFirst = 40;
+    constexpr int64_t kLaterTries = 50;
+    constexpr size_t kPixelMemory = 32768;
+    CxImage image = MixedSheet();
+    for (const Pass& pass : {kPasses[0], kPasses[2], kPasses[3]}) {
+        const Attempt reference = Segment(image, pass);
+        ASSERT_EQ(reference.outcome, Outcome::Done);
+        for (const size_t countedSize : {size_t{0}, kPixelMemory}) {
+            SCOPED_TRACE(testing::Message() << pass.name << ", allocations of " << countedSize << " bytes or more");
+            const int64_t calls = Segment(image, pass, 0, countedSize).calls;
+            const int64_t stride = countedSize ? 1 : std::max<int64_t>(1, (calls - kEachOfTheFirst) / kLaterTries);
+            int failures = 0;
+            for (int64_t call = 1; call <= calls + 1; call += call < kEachOfTheFirst ? 1 : stride) {
+                SCOPED_TRACE(testing::Message() << "allocation " << call << " of " << calls);
+                const Attempt scarce = Segment(image, pass, call, countedSize);
+                ASSERT_NE(scarce.outcome, Outcome::OtherException);
+                failures += scarce.outcome != Outcome::Done;
+                const Attempt next = Segment(image, pass);
+                ASSERT_EQ(next.outcome, Outcome::Done);
+                EXPECT_EQ(next.digest, reference.digest);
+            }
+            EXPECT_GT(failures, 0);
+            std::cout << pass.name << ": " << calls << " allocations of " << countedSize << " bytes or more, stride "
+                      << stride << ", " << failures << " failed pages\n";
+        }
+    }
+}
+
+}  // namespace
