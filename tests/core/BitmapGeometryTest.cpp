@@ -120,8 +120,10 @@ TEST(Shear, RotatesClockwiseToWithinAPixel) {
         EXPECT_EQ(dot.Area(), 1) << degrees;
         EXPECT_NEAR(dot.left, 300 + 200 * std::cos(radians) + 150 * std::sin(radians), 1.5) << degrees;
         EXPECT_NEAR(dot.top, 300 - 200 * std::sin(radians) + 150 * std::cos(radians), 1.5) << degrees;
-        // A corner is turned out of the raster, and the fill that takes its place has a clear reserved byte.
-        EXPECT_EQ(page->GetPixelColor(0, 0), kWhite) << degrees;
+        // Unless the turn is too small to make, a corner leaves the raster, and every byte of the fill that takes its
+        // place is white.
+        const tagRGBQUAD corner = degrees == 0.05 ? kWhite : tagRGBQUAD{255, 255, 255, 255};
+        EXPECT_EQ(page->GetPixelColor(0, 0), corner) << degrees;
     }
 }
 

@@ -46,12 +46,6 @@ inline OCRBitmapPtr NewOCRBitmap(const wchar_t* name, unsigned width, unsigned h
                                                             pixels == NewPixels::Zero));
 }
 
-inline OCRBitmapPtr NewOCRBitmapLike(const wchar_t* name, const CGMBitmap& source, uint8_t bytesPerPixel,
-                                     NewPixels pixels) {
-    return Usable(
-        source.CGMInstance().CreateCGMOCRBitmap(name, &source, bytesPerPixel, false, pixels == NewPixels::Zero));
-}
-
 inline OCRBitmapPtr CopyOCRBitmap(const wchar_t* name, const CGMBitmap& source) {
     return Usable(source.CGMInstance().CreateCGMOCRBitmap(name, &source, source.GetBpp(), true, false));
 }

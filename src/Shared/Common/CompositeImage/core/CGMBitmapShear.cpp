@@ -72,11 +72,12 @@ void Apply(const Shear& shear, const CGMBitmap& source, CGMBitmap& target, Pixel
         ShiftColumns(in, out, shear.bands, fill);
 }
 
+// What a shear uncovers is the fill byte throughout, in a colour pixel's reserved byte too.
 void Apply(const Shear& shear, const CGMBitmap& source, CGMBitmap& target, uint8_t fill, uint8_t bytesPerPixel) {
     if (bytesPerPixel == 1)
         Apply(shear, source, target, fill);
     else
-        Apply(shear, source, target, GrayColor(fill));
+        Apply(shear, source, target, tagRGBQUAD{fill, fill, fill, fill});
 }
 
 BitmapPtr NewTarget(const wchar_t* name, const CGMBitmap& source, uint8_t bytesPerPixel) {
