@@ -36,7 +36,7 @@ public:
           m_inkNearRow(view.Width()),
           m_inkInBand(view.Width()) {
         for (int index = 0; index <= 2 * geometry.pad; ++index)
-            m_probeSteps.push_back(ProbeOffset(index) * view.Stride());
+            m_probes.push_back({ProbeOffset(index) * view.Stride(), ProbeOffset(index)});
     }
 
     void Trace(int minRunLength) {
@@ -95,8 +95,8 @@ private:
     template <class Predicate>
     std::optional<int> Probe(int x, int y, Predicate matches) const {
         const uint8_t* center = &m_view(x, y);
-        for (size_t index = 0; index < m_probeSteps.size(); ++index)
-            if (matches(center[m_probeSteps[index]])) return ProbeOffset(static_cast<int>(index));
+        for (const ProbeStep& probe : m_probes)
+            if (matches(center[probe.step])) return probe.offset;
         return std::nullopt;
     }
 
@@ -144,7 +144,12 @@ private:
     std::vector<uint8_t> m_inkNearRow;
     // Per column. A band of 65536 rows would take a work raster far too large to be made.
     std::vector<uint16_t> m_inkInBand;
-    std::vector<ptrdiff_t> m_probeSteps;  // from a pixel to those that Probe tests, in their order
+    // The pixels that Probe tests, in their order: the step in memory from the centre pixel, and the row offset.
+    struct ProbeStep {
+        ptrdiff_t step;
+        int offset;  // in rows
+    };
+    std::vector<ProbeStep> m_probes;
 };
 
 }  // namespace
