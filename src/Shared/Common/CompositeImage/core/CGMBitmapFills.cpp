@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/CGMBitmap.h"
 #include "core/FloodFill.h"
@@ -29,7 +30,10 @@ void ForEachMasked(PixelView<Pixel> view, PixelView<const uint8_t> mask, Visit v
         const uint8_t* marks = mask.Row(std::min(y / factor, mask.Height() - 1)).data();
         Pixel* row = view.Row(y).data();
         for (int column = 0; column < maskColumns; ++column) {
-            if (marks[column] != 0) continue;
+            // Most of a mask is usually clear, and the byte search skips it far faster than a test per column.
+            const void* zero = std::memchr(marks + column, 0, static_cast<size_t>(maskColumns - column));
+            if (!zero) break;
+            column = static_cast<int>(static_cast<const uint8_t*>(zero) - marks);
             const int end = column == maskColumns - 1 ? view.Width() : (column + 1) * factor;
             for (int x = column * factor; x < end; ++x) visit(row[x]);
         }

@@ -11,23 +11,38 @@
 
 namespace {
 
+// Packs one-byte pixels into bytes of kBits each, the first pixel in the highest bits. The depth is fixed at compile
+// time, so that the loop over the pixels of a whole byte unrolls; only the last byte checks for the row's end.
+template <int kBits>
+void PackRow(std::span<const uint8_t> row, uint8_t* out) {
+    constexpr int kPerByte = 8 / kBits;
+    constexpr int kMask = (1 << kBits) - 1;
+    const size_t whole = row.size() / kPerByte;
+    for (size_t index = 0; index < whole; ++index) {
+        const uint8_t* pixels = row.data() + index * kPerByte;
+        int packed = 0;
+        for (int i = 0; i < kPerByte; ++i) packed = packed << kBits | (pixels[i] & kMask);
+        out[index] = static_cast<uint8_t>(packed);
+    }
+    if (whole * kPerByte == row.size()) return;
+    int packed = 0;
+    for (size_t x = whole * kPerByte; x < (whole + 1) * kPerByte; ++x)
+        packed = packed << kBits | (x < row.size() ? row[x] & kMask : 0);
+    out[whole] = static_cast<uint8_t>(packed);
+}
+
 // Writes one-byte pixels into an image of 1, 4 or 8 bits.
 void PackRows(PixelView<const uint8_t> in, CxImage& image) {
-    const int bits = static_cast<int>(image.GetBpp());
-    const int perByte = 8 / bits;
-    const int mask = (1 << bits) - 1;
+    const DWORD bits = image.GetBpp();
     for (int y = 0; y < in.Height(); ++y) {
         const std::span<const uint8_t> row = in.Row(y);
         uint8_t* out = image.GetBits(y);
-        if (bits == 8) {
+        if (bits == 8)
             std::ranges::copy(row, out);
-            continue;
-        }
-        for (int x = 0; x < in.Width(); ++out) {
-            int packed = 0;
-            for (int i = 0; i < perByte; ++i, ++x) packed = packed << bits | (x < in.Width() ? row[x] & mask : 0);
-            *out = static_cast<uint8_t>(packed);
-        }
+        else if (bits == 4)
+            PackRow<4>(row, out);
+        else
+            PackRow<1>(row, out);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/CopyIntoFrame.h"
 #include "core/PixelView.h"
 
 namespace lines {
@@ -29,8 +30,7 @@ BitmapPtr PrepareWorkBitmap(const wchar_t* name, const CGMBitmap& input, const W
                                input.GetYDpi(), 1, NewPixels::Unset);
     if (!work) return nullptr;
     work->SetPalette(kWorkPalette.data(), kWorkPalette.size());
-    ViewOf(*work).Fill(kMonoWhite);
-    ViewOf(*work).Crop(geometry.InputArea()).CopyFrom(ViewOf(input));
+    CopyIntoFrame(ViewOf(input), ViewOf(*work), geometry.Margin(), kMonoWhite);
     return work;
 }
 

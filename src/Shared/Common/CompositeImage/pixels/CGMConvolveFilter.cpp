@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "core/CopyIntoFrame.h"
+
 void CGMConvolveFilter::Finish(bool unused) {
     CGMProcess::Finish(unused);
     m_readCopy.reset();
@@ -15,12 +17,7 @@ void CGMConvolveFilter::Process() {
                            m_input->GetXDpi(), m_input->GetYDpi(), 1, NewPixels::Unset);
     if (!m_readCopy) throw std::bad_alloc();
 
-    const PixelView<uint8_t> framed = ViewOf(*m_readCopy);
-    const PixelView<const uint8_t> input = ViewOf(*m_input);
-    for (int y = 0; y < framed.Height(); ++y) {
-        std::ranges::fill(framed.Row(y), kMonoWhite);
-        if (input.Contains(0, y - kFrame)) std::ranges::copy(input.Row(y - kFrame), framed.Row(y).begin() + kFrame);
-    }
+    CopyIntoFrame(ViewOf(*m_input), ViewOf(*m_readCopy), kFrame, kMonoWhite);
 }
 
 void CGMConvolveFilter::RefreshReadCopy() { CopyPixels(*m_output, BoundsOf(*m_output), *m_readCopy, kFrame, kFrame); }
