@@ -1,13 +1,18 @@
 // The bytes as a PNG or JPEG file given to CxImage, and whatever loads saved again in both formats. The lossless format
 // must give back the very pixels that it was given.
+//
+// The checksums of a PNG's chunks are made right before it is loaded: the fuzzer can't compute them, and a file whose
+// every change fails its checksum would never get further.
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "FuzzInput.h"
 #include "pictrix/CxImage.h"
@@ -37,6 +42,22 @@ public:
 private:
     int m_descriptor;
 };
+
+std::vector<uint8_t> WithChunkChecksums(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> file(data, data + size);
+    constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return file;
+    // Each chunk is its length, its type, its data and the checksum of type and data.
+    for (size_t at = sizeof kSignature; at + 12 <= size;) {
+        const size_t length =
+            size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+        if (length > size - at - 12) break;
+        const uLong sum = crc32(0, &file[at + 4], static_cast<uInt>(length + 4));
+        for (int i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<uint8_t>(sum >> (24 - 8 * i));
+        at += length + 12;
+    }
+    return file;
+}
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
@@ -83,7 +104,8 @@ void CheckRoundTrip(CxImage& image, MemoryFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryFile file;
-    if (!file.Write(data, size)) return 0;
+    const std::vector<uint8_t> bytes = WithChunkChecksums(data, size);
+    if (!file.Write(bytes.data(), bytes.size())) return 0;
     CxImage image(file.Path().c_str(), CXIMAGE_FORMAT_UNKNOWN);
     if (!image.IsValid()) return 0;
     CheckRoundTrip(image, file);
