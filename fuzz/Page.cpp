@@ -3,6 +3,8 @@
 
 #include <orvandocr.h>
 
+#include <limits>
+
 #include "Drawing.h"
 #include "FuzzInput.h"
 
@@ -31,8 +33,13 @@ constexpr ENUM_CXIMAGEPLUS_SORTORDER kOrders[] = {CXIMAGEPLUS_ORDER_IVT,
 enum class Pass { Process, Angles, ProcessThenAngles, AnglesThenProcess };
 
 int32_t ReadDpi(FuzzInput& input) {
-    if (input.Range(0, 15) == 0) return static_cast<int32_t>(input.Range(2, 2400));
-    return input.Pick(kDpis);
+    if (input.Range(0, 15) != 0) return input.Pick(kDpis);
+    switch (input.Range(0, 3)) {
+        case 0: return static_cast<int32_t>(input.Range(2, 2400));
+        case 1: return static_cast<int32_t>(input.Range(2, 65535));
+        case 2: return std::numeric_limits<int32_t>::max();
+        default: return std::numeric_limits<int32_t>::min();
+    }
 }
 
 DWORD ReadFlags(FuzzInput& input) {
@@ -67,6 +74,24 @@ void ReadComponents(OrvandCGMImage& page) {
     }
 }
 
+bool Segment(OrvandCGMImage& page, CxImage image, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags,
+             ENUM_CXIMAGEPLUS_SORTORDER order, Pass pass, bool copy) {
+    if (!page.Initialize(image, type, flags, order, 1, nullptr)) return false;
+    image.Destroy();
+    const bool process = pass != Pass::Angles;
+    const bool angles = pass != Pass::Process;
+    if (angles && pass == Pass::AnglesThenProcess) (void)page.GetWasAutoRotated(), (void)page.GetWasDeskewed();
+    if (process && !page.Process(nullptr)) return false;
+    if (angles && pass != Pass::AnglesThenProcess) (void)page.GetWasAutoRotated(), (void)page.GetWasDeskewed();
+    (void)page.GetFinalWidth(), (void)page.GetFinalHeight(), (void)page.GetFinalDpi();
+    if (copy) {
+        OrvandCGMImage twin(page);
+        ReadComponents(twin);
+    }
+    ReadComponents(page);
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,21 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.SetXDPI(xDpi);
     image.SetYDPI(yDpi);
 
+    // Now and then the same object takes the page a second time, on the other road.
+    const bool again = input.Range(0, 7) == 7;
+    const CxImage copyOfImage = again ? image : CxImage();
+
     try {
         OrvandCGMImage page;
-        if (!page.Initialize(image, type, flags, order, 1, nullptr)) return 0;
-        image.Destroy();
-        const bool process = pass != Pass::Angles;
-        const bool angles = pass != Pass::Process;
-        if (angles && pass == Pass::AnglesThenProcess) (void)page.GetWasAutoRotated(), (void)page.GetWasDeskewed();
-        if (process && !page.Process(nullptr)) return 0;
-        if (angles && pass != Pass::AnglesThenProcess) (void)page.GetWasAutoRotated(), (void)page.GetWasDeskewed();
-        (void)page.GetFinalWidth(), (void)page.GetFinalHeight(), (void)page.GetFinalDpi();
-        if (copy) {
-            OrvandCGMImage twin(page);
-            ReadComponents(twin);
-        }
-        ReadComponents(page);
+        if (!Segment(page, image, type, flags, order, pass, copy)) return 0;
+        if (again) (void)Segment(page, copyOfImage, type, flags ^ OCR_FLAG_CGM, order, pass, false);
     } catch (const std::bad_alloc&) {
         // A clean failure that hosts are told to expect.
     }
