@@ -1,6 +1,9 @@
 // The bytes as a PNG or JPEG file given to CxImage, and whatever loads saved again in both formats. The lossless format
 // must give back the very pixels that it was given.
 //
+// A small image then goes on as a page, on both roads: files bring palettes, transparency and resolutions that drawn
+// pages don't.
+//
 // The checksums of a PNG's chunks are made right before it is loaded: the fuzzer can't compute them, and a file whose
 // every change fails its checksum would never get further.
 
@@ -11,10 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "page/OrvandCGMImage.h"
 #include "pictrix/CxImage.h"
 
 namespace {
@@ -100,6 +105,21 @@ void CheckRoundTrip(CxImage& image, MemoryFile& file) {
         Fail("An encoded JPEG could not be loaded");
 }
 
+void Segment(const CxImage& image) {
+    constexpr uint64_t kMaxPixels = 256 * 256;
+    if (uint64_t{image.GetWidth()} * image.GetHeight() > kMaxPixels) return;
+    for (const DWORD flags : {DWORD{0}, OCR_FLAG_CGM | OCR_FLAG_AUTOROTATE}) {
+        CxImage copy(image);
+        OrvandCGMImage page;
+        try {
+            if (page.Initialize(copy, CXIMAGEPLUS_TYPE_COLORORBETTER, flags, CXIMAGEPLUS_ORDER_IVT, 1, nullptr))
+                (void)page.Process(nullptr);
+        } catch (const std::bad_alloc&) {
+            // A clean failure that hosts are told to expect.
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -109,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CxImage image(file.Path().c_str(), CXIMAGE_FORMAT_UNKNOWN);
     if (!image.IsValid()) return 0;
     CheckRoundTrip(image, file);
+    Segment(image);
     return 0;
 }
