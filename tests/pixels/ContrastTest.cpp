@@ -4,6 +4,13 @@
 
 namespace {
 
+// One row of grey pixels, given as runs of (count, level).
+BitmapPtr RowOfLevels(const std::vector<std::pair<int, int>>& runs) {
+    std::vector<int> row;
+    for (const auto& [count, level] : runs) row.insert(row.end(), count, level);
+    return GrayFromRows({row}, 1);
+}
+
 TEST(GrayHistogram, LeavesOutTheMarginUnlessTheInsideIsFlat) {
     const BitmapPtr page = GrayBitmap(100, 100, 255, 64);
     ViewOf (*page)(5, 50) = 0;
@@ -55,9 +62,7 @@ TEST(ContrastAdjustGray, ChoosesAndStretchesByTheHistogram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<int> row;
-        for (const auto& [count, level] : c.pixelsAtLevel) row.insert(row.end(), count, level);
-        const BitmapPtr page = GrayFromRows({row}, 1);
+        const BitmapPtr page = RowOfLevels(c.pixelsAtLevel);
         CGMGrayHistogram histogram(page.get());
         ASSERT_TRUE(Succeeds(histogram));
         CGMContrastAdjustGray step(page.get(), &histogram, c.detection);
@@ -91,9 +96,7 @@ TEST(ContrastAdjustGray, ReportsBlackAndWhiteOnlyWeakInkAndFaintText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<int> row;
-        for (const auto& [count, level] : c.pixelsAtLevel) row.insert(row.end(), count, level);
-        const BitmapPtr page = GrayFromRows({row}, 1);
+        const BitmapPtr page = RowOfLevels(c.pixelsAtLevel);
         CGMGrayHistogram histogram(page.get());
         ASSERT_TRUE(Succeeds(histogram));
         CGMContrastAdjustGray step(page.get(), &histogram, c.detection);
