@@ -11,6 +11,19 @@ BitmapPtr RowOfLevels(const std::vector<std::pair<int, int>>& runs) {
     return GrayFromRows({row}, 1);
 }
 
+// The contrast step run on such a row, with the row's own histogram.
+struct AdjustedRow {
+    AdjustedRow(const std::vector<std::pair<int, int>>& runs, bool detection)
+        : page(RowOfLevels(runs)), histogram(page.get()), step(page.get(), &histogram, detection) {
+        succeeded = Succeeds(histogram) && Succeeds(step);
+    }
+
+    BitmapPtr page;
+    CGMGrayHistogram histogram;
+    CGMContrastAdjustGray step;
+    bool succeeded = false;
+};
+
 TEST(GrayHistogram, LeavesOutTheMarginUnlessTheInsideIsFlat) {
     const BitmapPtr page = GrayBitmap(100, 100, 255, 64);
     ViewOf (*page)(5, 50) = 0;
@@ -62,11 +75,9 @@ TEST(ContrastAdjustGray, ChoosesAndStretchesByTheHistogram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BitmapPtr page = RowOfLevels(c.pixelsAtLevel);
-        CGMGrayHistogram histogram(page.get());
-        ASSERT_TRUE(Succeeds(histogram));
-        CGMContrastAdjustGray step(page.get(), &histogram, c.detection);
-        ASSERT_TRUE(Succeeds(step));
+        const AdjustedRow adjusted(c.pixelsAtLevel, c.detection);
+        ASSERT_TRUE(adjusted.succeeded);
+        const CGMContrastAdjustGray& step = adjusted.step;
 
         std::vector<int> levels;
         int x = 0;
@@ -96,11 +107,9 @@ TEST(ContrastAdjustGray, ReportsBlackAndWhiteOnlyWeakInkAndFaintText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BitmapPtr page = RowOfLevels(c.pixelsAtLevel);
-        CGMGrayHistogram histogram(page.get());
-        ASSERT_TRUE(Succeeds(histogram));
-        CGMContrastAdjustGray step(page.get(), &histogram, c.detection);
-        ASSERT_TRUE(Succeeds(step));
+        const AdjustedRow adjusted(c.pixelsAtLevel, c.detection);
+        ASSERT_TRUE(adjusted.succeeded);
+        const CGMContrastAdjustGray& step = adjusted.step;
         EXPECT_TRUE(step.IsStretched());
         EXPECT_EQ(step.IsBlackAndWhiteOnly(), c.blackAndWhiteOnly);
         EXPECT_EQ(step.IsDarkened(), c.darkened);

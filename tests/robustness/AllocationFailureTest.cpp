@@ -9,7 +9,6 @@
 #include <new>
 
 #include "robustness/PageChecks.h"
-#include "support/DrawnPage.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free
 namespace {
 
 using namespace robustness;
-using namespace support;
 
 // Counts the allocations of at least the given size while it lives, and fails the given one.
 class FailingAllocation {
@@ -99,22 +97,13 @@ Attempt Segment(CxImage& image, const Pass& pass, int64_t failingCall = 0, size_
     return {outcome, DigestOf(*page), calls};
 }
 
-CxImage MixedSheet() {
-    DrawnPage page(288, 216, 100);
-    page.Prose({20, 20, 130, 110});
-    page.Picture({170, 20, 90, 70});
-    page.Table({20, 145, 250, 50}, 2, 3, 1);
-    page.Text(30, 165, "Ships in the bay");
-    return page.ToImage(24);
-}
-
 // Every one of the first allocations fails in turn, then every so many, up to the one after the last. Pixel memory,
 // which comes in large pieces, fails piece by piece.
 TEST(AllocationFailure, HostSeesFalseOrBadAllocAndTheNextPageIsTheSame) {
     constexpr int64_t kEachOfTheFirst = 40;
     constexpr int64_t kLaterTries = 50;
     constexpr size_t kPixelMemory = 32768;
-    CxImage image = MixedSheet();
+    CxImage image = MixedSheet(100);
     for (const Pass& pass : {kPasses[0], kPasses[2], kPasses[3]}) {
         const Attempt reference = Segment(image, pass);
         ASSERT_EQ(reference.outcome, Outcome::Done);

@@ -18,15 +18,6 @@ struct Job {
     Pass pass;
 };
 
-CxImage ProseAndPicture() {
-    DrawnPage page(288, 216, 150);
-    page.Prose({20, 20, 130, 110});
-    page.Picture({170, 20, 90, 70});
-    page.Table({20, 145, 250, 50}, 2, 3, 1);
-    page.Text(30, 165, "Ships in the bay");
-    return page.ToImage(24);
-}
-
 CxImage TurnedProse() {
     DrawnPage page(288, 216, 150);
     page.Prose({20, 20, 250, 180}, {.sizePt = 9});
@@ -37,7 +28,7 @@ CxImage TurnedProse() {
 
 std::vector<Job> Jobs() {
     std::vector<Job> jobs;
-    for (CxImage image : {ProseAndPicture(), TurnedProse(), OddPage(OddPattern::WhiteOnBlack, 288, 216, 150),
+    for (CxImage image : {MixedSheet(150), TurnedProse(), OddPage(OddPattern::WhiteOnBlack, 288, 216, 150),
                           OddPage(OddPattern::GraphPaper, 288, 216, 150)})
         for (const Pass& pass : {kPasses[0], kPasses[1], kPasses[2]}) jobs.push_back({image, pass});
     return jobs;

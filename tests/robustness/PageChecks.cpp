@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "support/DrawnPage.h"
+
 namespace robustness {
 namespace {
 
@@ -97,6 +99,15 @@ uint64_t DigestOf(const OrvandCGMImage& page) {
         digest.Add(c.GetDataBytes(), static_cast<size_t>(c.GetByteCount()));
     }
     return digest.Value();
+}
+
+CxImage MixedSheet(unsigned dpi) {
+    support::DrawnPage page(288, 216, dpi);
+    page.Prose({20, 20, 130, 110});
+    page.Picture({170, 20, 90, 70});
+    page.Table({20, 145, 250, 50}, 2, 3, 1);
+    page.Text(30, 165, "Ships in the bay");
+    return page.ToImage(24);
 }
 
 }  // namespace robustness

@@ -35,6 +35,9 @@ void ExpectSoundPass(CxImage& image, const Pass& pass);
 // Each component has its pixels and lies on the final page. Pins them while it looks.
 void ExpectSoundComponents(const OrvandCGMImage& page);
 
+// A small colour sheet with prose, a picture, a table and a heading, drawn at the given resolution.
+CxImage MixedSheet(unsigned dpi);
+
 // A fingerprint of the components in their order: their places, resolutions, marks and pixels.
 uint64_t DigestOf(const OrvandCGMImage& page);
 
