@@ -25,6 +25,7 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source);
 // The threshold at which the angle pass reads a working grey. Levelling turns the paper's grain and stains into light
 // greys just under white, which the usual threshold of a grey page would make into specks that hide the text lines.
 uint8_t AnglesThreshold(uint8_t threshold, bool levelled);
-WorkingMono Binarize(CGMBitmap& gray, Binarization binarization);
+// `detectPolarity` clear keeps the mono as the threshold makes it, even when it is mostly black.
+WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity = true);
 
 }  // namespace page
