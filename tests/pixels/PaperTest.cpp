@@ -8,20 +8,36 @@ namespace {
 
 using paper::PaperVerdict;
 
-TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgree) {
+TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
     struct Case {
         const char* name;
         paper::PaperMeasures measures;
         PaperVerdict verdict;
     };
     const Case cases[] = {
-        {"grey paper", {.cells = 600, .paperLevel = 170, .agreeingCells = 560}, PaperVerdict::Level},
-        {"just under light", {.cells = 600, .paperLevel = 199, .agreeingCells = 600}, PaperVerdict::Level},
-        {"light enough", {.cells = 600, .paperLevel = 200, .agreeingCells = 600}, PaperVerdict::Light},
-        {"half agree", {.cells = 600, .paperLevel = 150, .agreeingCells = 300}, PaperVerdict::Level},
-        {"under half agree", {.cells = 600, .paperLevel = 150, .agreeingCells = 299}, PaperVerdict::Picture},
-        {"a small photograph", {.cells = 59, .paperLevel = 120, .agreeingCells = 59}, PaperVerdict::TooSmall},
-        {"the smallest page", {.cells = 60, .paperLevel = 120, .agreeingCells = 60}, PaperVerdict::Level},
+        {"grey paper", {.cells = 600, .paperLevel = 170, .agreeingCells = 560, .inkedCells = 400}, PaperVerdict::Level},
+        {"just under light",
+         {.cells = 600, .paperLevel = 199, .agreeingCells = 600, .inkedCells = 400},
+         PaperVerdict::Level},
+        {"light enough",
+         {.cells = 600, .paperLevel = 200, .agreeingCells = 600, .inkedCells = 400},
+         PaperVerdict::Light},
+        {"half agree", {.cells = 600, .paperLevel = 150, .agreeingCells = 300, .inkedCells = 400}, PaperVerdict::Level},
+        {"under half agree",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 299, .inkedCells = 400},
+         PaperVerdict::Picture},
+        {"a fifth inked",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 120},
+         PaperVerdict::Level},
+        {"too little ink",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 119},
+         PaperVerdict::NoPrint},
+        {"a small photograph",
+         {.cells = 59, .paperLevel = 120, .agreeingCells = 59, .inkedCells = 59},
+         PaperVerdict::TooSmall},
+        {"the smallest page",
+         {.cells = 60, .paperLevel = 120, .agreeingCells = 60, .inkedCells = 60},
+         PaperVerdict::Level},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,10 +150,14 @@ TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
     };
     support::DrawnPage photograph(360, 288, 100);
     photograph.Picture({0, 0, 360, 288});
+    // Dark and smooth, it agrees with a surface as paper would.
+    const BitmapPtr dark = photograph.ToGray();
+    TransformPixels(ViewOf(std::as_const(*dark)), ViewOf(*dark), [](uint8_t level) { return level * 2 / 5; });
     Case cases[] = {
         {"white paper", ShadedPage(100, [](double, double) { return 1.0; }), PaperVerdict::Light},
         {"a small grey raster", GrayBitmap(200, 200, 150, 100), PaperVerdict::TooSmall},
         {"a photograph", photograph.ToGray(), PaperVerdict::Picture},
+        {"a dark photograph", CopyBitmap(L"Test", *dark), PaperVerdict::NoPrint},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 
 #include "core/PixelView.h"
 
@@ -22,9 +23,9 @@ CellSize CellSizeOf(const CGMBitmap& gray) {
     return {width, height, std::max(1, static_cast<int>(gray.GetXDpi()) / 100)};
 }
 
-int LightLevel(const std::array<uint32_t, 256>& histogram, uint32_t count) {
-    // The level at which the pixels at or below it first reach the percentile.
-    const uint64_t wanted = (uint64_t{count} * kLightPercentile + 99) / 100;
+// The level at which the pixels at or below it first reach the percentile.
+int LevelAtPercentile(const std::array<uint32_t, 256>& histogram, uint32_t count, int percentile) {
+    const uint64_t wanted = std::max<uint64_t>(1, (uint64_t{count} * static_cast<uint64_t>(percentile) + 99) / 100);
     uint64_t seen = 0;
     for (int level = 0; level < 256; ++level) {
         seen += histogram[static_cast<size_t>(level)];
@@ -48,7 +49,8 @@ CellLevels MeasureCells(PixelView<const uint8_t> gray, CellSize size) {
                 for (size_t x = 0; x < line.size(); x += static_cast<size_t>(size.step)) ++histogram[line[x]];
                 count += static_cast<uint32_t>((line.size() + static_cast<size_t>(size.step) - 1) / size.step);
             }
-            cells.light.push_back(LightLevel(histogram, count));
+            cells.light.push_back(LevelAtPercentile(histogram, count, kLightPercentile));
+            cells.dark.push_back(LevelAtPercentile(histogram, count, kDarkPercentile));
             cells.centreX.push_back((column + 0.5) * size.width);
             cells.centreY.push_back((row + 0.5) * size.height);
         }
@@ -70,6 +72,9 @@ void CGMLevelPaper::Process() {
     if (m_measures.cells >= kMinimumCells && m_measures.paperLevel < kLightPaper) {
         fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
         m_measures.agreeingCells = fit.agreeingCells;
+        m_measures.inkedCells =
+            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
+                                                   [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));
     }
     m_verdict = DecidePaper(m_measures);
 

@@ -99,11 +99,16 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
     return fit;
 }
 
+bool IsInked(int light, int dark) { return 2 * dark < light; }
+
 PaperVerdict DecidePaper(const PaperMeasures& measures) {
     if (measures.cells < kMinimumCells) return PaperVerdict::TooSmall;
     if (measures.paperLevel >= kLightPaper) return PaperVerdict::Light;
     // Text, stains and a photograph or two leave most of a page's cells on its paper.
     if (2 * measures.agreeingCells < measures.cells) return PaperVerdict::Picture;
+    // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it
+    // white, and it would be lost; printed paper shows its ink in a good share of its cells.
+    if (5 * measures.inkedCells < measures.cells) return PaperVerdict::NoPrint;
     return PaperVerdict::Level;
 }
 

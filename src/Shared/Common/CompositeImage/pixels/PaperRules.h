@@ -11,14 +11,17 @@
 namespace paper {
 
 // A cell is a quarter inch square. Its light level is the grey below which nine tenths of its pixels lie: text leaves
-// that level at the paper's, since ink covers far less of a cell.
+// that level at the paper's, since ink covers far less of a cell. Its dark level is the grey below which a twentieth
+// lie, which is the ink's in a cell of text.
 inline constexpr int kCellsPerInch = 4;
 inline constexpr int kLightPercentile = 90;
+inline constexpr int kDarkPercentile = 5;
 
 // The light levels of the cells, the outer ring left out, since scanners darken the edge of the sheet. Row 0 is the
 // bottom row of cells. Each cell's centre is given in pixels of the page.
 struct CellLevels {
     std::vector<int> light;  // grey levels, in row order
+    std::vector<int> dark;
     std::vector<double> centreX;
     std::vector<double> centreY;
 
@@ -45,12 +48,14 @@ struct PaperMeasures {
     int cells = 0;
     int paperLevel = 255;  // the median of the cells' light levels
     int agreeingCells = 0;
+    int inkedCells = 0;  // cells whose dark level is under half their light level: print, or a picture's edges
 };
 
 enum class PaperVerdict {
     Light,     // near enough to white for the fixed thresholds
     TooSmall,  // too few cells to tell paper from a photograph
     Picture,   // the cells follow no smooth surface
+    NoPrint,   // too few cells hold ink: a smooth photograph, or a blank sheet
     Level,     // grey or uneven paper: divide the page by its surface
 };
 
@@ -59,6 +64,7 @@ inline constexpr int kMinimumCells = 60;
 inline constexpr int kLightPaper = 200;
 
 int MedianLevel(std::span<const int> levels);
+bool IsInked(int light, int dark);
 // Fits the surface to the cells in a few passes, each leaving out the cells that lie too far from the last fit.
 SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double halfHeight);
 PaperVerdict DecidePaper(const PaperMeasures& measures);
