@@ -13,6 +13,7 @@
 #include "pixels/CGMMonoNoiseFilter.h"
 #include "pixels/CGMShrinkColor.h"
 #include "pixels/CGMShrinkGray.h"
+#include "tracing/CTracer.h"
 
 namespace page {
 
@@ -38,6 +39,9 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
     // made white for the thresholds that follow to tell ink from paper.
     CGMLevelPaper paper(gray.get());
     if (!Replace(gray, paper)) return {};
+    const paper::PaperMeasures& measures = paper.GetMeasures();
+    Trace(L"LevelPaper paper %d, cells %d, agreeing %d, inked %d, verdict %d", measures.paperLevel, measures.cells,
+          measures.agreeingCells, measures.inkedCells, static_cast<int>(paper.GetVerdict()));
     ContrastedGray adjusted = AdjustContrast(*gray);
     adjusted.levelled = paper.IsLevelled();
     return adjusted;
