@@ -69,6 +69,17 @@ TEST(WinningAngle, NeedsAClearMajority) {
     for (const auto& c : cases) EXPECT_EQ(glyphs::WinningAngle(c.first), c.second) << "case " << &c - cases;
 }
 
+TEST(VotesBackTurn, OnlyATurnThatNoOtherOutvotes) {
+    const VoteCount split{.upright = 2, .turned90 = 4, .upsideDown = 4, .turned270 = 1};
+    const std::pair<double, bool> cases[] = {{0, true}, {90, true}, {180, true}, {-90, false}};
+    for (const auto& [angle, backed] : cases) EXPECT_EQ(glyphs::VotesBackTurn(split, angle), backed) << angle;
+
+    EXPECT_TRUE(glyphs::VotesBackTurn({}, 0));
+    EXPECT_FALSE(glyphs::VotesBackTurn({}, 180)) << "no voter at all backs no turn";
+    EXPECT_FALSE(glyphs::VotesBackTurn({.upright = 3, .upsideDown = 2}, 180));
+    EXPECT_TRUE(glyphs::VotesBackTurn({.upright = 3, .turned270 = 3}, -90));
+}
+
 TEST(IsWorthDeskewing, NeedsEnoughGlyphsSpreadAlongTheText) {
     const CGMExtents wide = CGMExtents::FromSize(0, 0, 100, 13);
     const CGMExtents tall = CGMExtents::FromSize(0, 0, 13, 100);

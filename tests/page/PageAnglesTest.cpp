@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "PageRun.h"
+#include "glyphs/CGMDarkForestAutoRotate.h"
+#include "page/OrvandCGMAutoRotate.h"
+#include "shapes/CGMAutoRotate.h"
+#include "support/TestRasters.h"
 
 namespace {
 
@@ -27,6 +31,52 @@ public:
 private:
     OSDResults m_answer;
 };
+
+// The turn that the glyph vote and the alignment of the shapes decide together, and whether the vote alone was split.
+struct Chain {
+    double angle;
+    bool voteSplit;
+    double alignmentAlone;
+};
+
+Chain TurnUpright(const CGMBitmap& mono) {
+    BitmapPtr working = CopyBitmap(L"Working", mono);
+    BitmapPtr noMask;
+    OrvandCGMAutoRotate rotate(working.get(), working, noMask, true);
+    EXPECT_TRUE(Succeeds(rotate));
+    BitmapPtr alone = CopyBitmap(L"Alone", mono);
+    CGMAutoRotate alignment(alone.get());
+    EXPECT_TRUE(Succeeds(alignment));
+    return {rotate.GetAngle(), !Succeeds(CGMDarkForestAutoRotate(alone.get())), alignment.GetAngle()};
+}
+
+TEST(PageAngles, ShapeAlignmentOnlyBreaksATieOfTheGlyphs) {
+    // Specks that clump into a few thousand shapes: a handful of them read as letters, in every turn.
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const Chain clutter = TurnUpright(*support::MonoNoiseBitmap(1200, 1200, 20, seed, 200));
+        EXPECT_TRUE(clutter.voteSplit);
+        EXPECT_NE(clutter.alignmentAlone, 0);
+        EXPECT_EQ(clutter.angle, 0);
+    }
+
+    // As much prose upright as turned by a quarter: the alignment picks one of the two.
+    DrawnPage half(400, 360, 300);
+    half.Prose({20, 20, 360, 240});
+    BitmapPtr mixed = support::MonoBitmap(3300, 1700);
+    const BitmapPtr prose = half.ToMono();
+    CopyPixels(*prose, BoundsOf(*prose), *mixed, 0, 0);
+    prose->FlipInPlace(90);
+    CopyPixels(*prose, BoundsOf(*prose), *mixed, 1700, 0);
+    for (const double turn : {0.0, 180.0}) {
+        SCOPED_TRACE(turn);
+        mixed->FlipInPlace(turn);
+        const Chain tie = TurnUpright(*mixed);
+        EXPECT_TRUE(tie.voteSplit);
+        EXPECT_EQ(tie.angle, tie.alignmentAlone);
+        EXPECT_NE(tie.angle, 0);
+    }
+}
 
 TEST(PageAngles, BothRoadsTurnThePageUpright) {
     const DrawnPage upright = ProsePage();

@@ -39,6 +39,7 @@ void CGMDarkForestAutoRotate::Process() {
     m_angle = 0;
     m_confidence = 0;
     m_deskewWanted = true;
+    m_votes = {};
     ResetMeasures();
     if (!HasInput() || !m_input->IsMono()) return;
 
@@ -54,7 +55,8 @@ bool CGMDarkForestAutoRotate::DetectOrientation(std::span<const CGMShapeExtents>
     }
     NoteSmallestShape(shapes);
 
-    const glyphs::VoteCount votes = TakeVote(shapes, *m_input);
+    m_votes = TakeVote(shapes, *m_input);
+    const glyphs::VoteCount& votes = m_votes;
     const std::optional<double> angle = glyphs::WinningAngle(votes);
     if (angle) {
         const bool sideways = *angle == 90.0 || *angle == -90.0;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "glyphs/CGMDarkForestDetector.h"
+#include "glyphs/OrientationVote.h"
 
 // Finds out which way up a mono page lies. Every shape of glyph size is classified in all four quarter turns and votes
 // for the turns in which it reads; a clear majority decides.
@@ -22,6 +23,8 @@ public:
     double GetConfidence() const { return m_confidence; }
     // There is enough text, in long enough lines, to measure a skew from.
     bool IsDeskewWanted() const { return m_deskewWanted; }
+    // The votes of the latest run; none when the page had no shapes.
+    const glyphs::VoteCount& GetVotes() const { return m_votes; }
 
 private:
     bool DetectOrientation(std::span<const CGMShapeExtents> shapes);
@@ -29,4 +32,5 @@ private:
     double m_angle = 0;
     double m_confidence = 0;
     bool m_deskewWanted = true;
+    glyphs::VoteCount m_votes;
 };

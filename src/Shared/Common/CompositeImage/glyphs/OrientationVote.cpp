@@ -79,6 +79,16 @@ std::optional<double> WinningAngle(const VoteCount& votes) {
     return std::nullopt;
 }
 
+bool VotesBackTurn(const VoteCount& votes, double angle) {
+    if (angle == 0.0) return true;
+    const int32_t own = angle == 90.0    ? votes.turned90
+                        : angle == 180.0 ? votes.upsideDown
+                        : angle == -90.0 ? votes.turned270
+                                         : 0;
+    const int32_t most = std::max({votes.upright, votes.turned90, votes.upsideDown, votes.turned270});
+    return own > 0 && own >= most;
+}
+
 bool IsWorthDeskewing(const VoteCount& votes, double angle, unsigned xDpi, unsigned yDpi) {
     const int32_t minLength = Round(PointsToPixels(24, xDpi));
     const int32_t minDepth = Round(PointsToPixels(3, yDpi));

@@ -29,9 +29,12 @@ bool OrvandCGMAutoRotate::Decide() {
         return true;
     }
 
+    // The alignment of the shapes always finds some turn, even on a picture; it may only break a tie of the glyphs.
     CGMAutoRotate alignment(m_workingMono.get());
     if (!Succeeds(alignment)) return false;
-    m_angle = alignment.GetAngle();
-    m_confidence = alignment.GetRatio();
+    if (glyphs::VotesBackTurn(vote.GetVotes(), alignment.GetAngle())) {
+        m_angle = alignment.GetAngle();
+        m_confidence = alignment.GetRatio();
+    }
     return true;
 }

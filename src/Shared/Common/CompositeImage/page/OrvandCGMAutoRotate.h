@@ -3,7 +3,8 @@
 #include "core/CGMProcess.h"
 
 // Turns a page upright, together with its working mono and its colour mask. The glyph vote decides, and where that is
-// split, the alignment of the shapes. The output is the turned copy of the input.
+// split, the alignment of the shapes, but only towards a turn that the glyphs favour as much as any other. The output
+// is the turned copy of the input.
 class OrvandCGMAutoRotate : public CGMProcessOCR {
 public:
     OrvandCGMAutoRotate(CGMBitmap* input, BitmapPtr& workingMono, BitmapPtr& colorMask, bool allow180)
