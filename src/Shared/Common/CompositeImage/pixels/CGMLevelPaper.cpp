@@ -125,9 +125,11 @@ void CGMLevelPaper::Process() {
     const CellLevels cells = MeasureCells(in, size);
     m_measures = {.cells = static_cast<int>(cells.Count()), .paperLevel = MedianLevel(cells.light)};
     SurfaceFit fit;
-    if (m_measures.cells >= kMinimumCells && m_measures.paperLevel < kLightPaper) {
+    // A page whose every cell is light can't be unevenly lit either, and needs no fit.
+    if (m_measures.cells >= kMinimumCells && std::ranges::min(cells.light) < kLightPaper) {
         fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
         m_measures.agreeingCells = fit.agreeingCells;
+        m_measures.darkestPaper = fit.lowestAgreeing;
         m_measures.inkedCells =
             static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
                                                    [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));

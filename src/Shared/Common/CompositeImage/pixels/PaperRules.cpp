@@ -136,9 +136,17 @@ std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface)
     return shades;
 }
 
+// Light on the whole, but falling off towards a dark side or corner, as under a lamp or a book's curve: nearly all of
+// the cells follow the surface, and half of them are printed, which a picture with a light ground never shows.
+bool IsUnevenlyLit(const PaperMeasures& measures) {
+    constexpr int kDarkSide = 160;
+    return measures.darkestPaper < kDarkSide && 10 * measures.agreeingCells >= 9 * measures.cells &&
+           2 * measures.inkedCells >= measures.cells;
+}
+
 PaperVerdict DecidePaper(const PaperMeasures& measures) {
     if (measures.cells < kMinimumCells) return PaperVerdict::TooSmall;
-    if (measures.paperLevel >= kLightPaper) return PaperVerdict::Light;
+    if (measures.paperLevel >= kLightPaper && !IsUnevenlyLit(measures)) return PaperVerdict::Light;
     // Text, stains and a photograph or two leave most of a page's cells on its paper.
     if (2 * measures.agreeingCells < measures.cells) return PaperVerdict::Picture;
     // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it

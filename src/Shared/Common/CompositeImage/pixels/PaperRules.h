@@ -51,7 +51,8 @@ struct PaperMeasures {
     int cells = 0;
     int paperLevel = 255;  // the median of the cells' light levels
     int agreeingCells = 0;
-    int inkedCells = 0;  // cells whose dark level is under half their light level: print, or a picture's edges
+    int inkedCells = 0;      // cells whose dark level is under half their light level: print, or a picture's edges
+    int darkestPaper = 255;  // the lowest light level of a cell that agrees
 };
 
 enum class PaperVerdict {
@@ -76,6 +77,7 @@ bool IsPrintedPaper(int light, int middle, int dark);
 std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface);
 // Fits the surface to the cells in a few passes, each leaving out the cells that lie too far from the last fit.
 SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double halfHeight);
+bool IsUnevenlyLit(const PaperMeasures& measures);
 PaperVerdict DecidePaper(const PaperMeasures& measures);
 
 }  // namespace paper
