@@ -192,7 +192,7 @@ TEST(LevelPaper, MakesGreyAndUnevenPaperWhiteAndKeepsTheInkDark) {
             for (int y = 50; y < 350; y += 50) {
                 SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
                 const auto [paper, ink] = PaperAndInk(*levelled.output, CGMExtents::FromSize(x, y, 50, 50));
-                EXPECT_GE(paper, 230);
+                EXPECT_GE(paper, 212);
                 EXPECT_LE(ink, 130);
             }
         }

@@ -104,8 +104,8 @@ bool IsInked(int light, int dark) { return 2 * dark < light; }
 bool IsPrintedPaper(int light, int middle, int dark) { return IsInked(light, dark) && 5 * middle >= 4 * light; }
 
 std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface) {
-    // The neighbourhood reaches one cell, a quarter inch, to each side; a shade needs three printed cells in it.
-    constexpr int kReach = 1;
+    // The neighbourhood reaches two cells, half an inch, to each side; a shade needs three printed cells in it.
+    constexpr int kReach = 2;
     constexpr size_t kFewestPrinted = 3;
     constexpr double kDarkestShade = 0.6;
     constexpr double kLightestShade = 1.1;
