@@ -27,7 +27,7 @@ CGMExtents ExtentsOnPage(const CGMBitmap& component, const CGMBitmap& contextPag
 }
 
 bool HasColor(CGMBitmap& text) {
-    CGMBuildColorIslands islands(&text, true);
+    CGMBuildColorIslands islands(&text, true, CGMBuildColorIslands::Reads::Verdict);
     return Succeeds(islands) && islands.HasColor();
 }
 

@@ -142,7 +142,7 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
 
     bool color = !block.IsGray() && !page::IsGrayClass(m_type) && !page::IsMonoClass(m_type);
     if (color && !m_fromVectors) {
-        CGMBuildColorIslands islands(&block, /*growIslands=*/true);
+        CGMBuildColorIslands islands(&block, /*growIslands=*/true, CGMBuildColorIslands::Reads::Verdict);
         if (!Succeeds(islands)) return false;
         color = islands.HasColor();
     }
