@@ -191,7 +191,8 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     if (indexed && thin && ProcessOCRThinImageComponent(*indexed, pageRaster)) return true;
 
     CGMBitmap& picture = indexed ? *indexed : block;
-    CGMFlateOrDCT compression(&picture, sizeLimit, kDctQuality);
+    // Past the halving bound only the verdict is read, not the size.
+    CGMFlateOrDCT compression(&picture, sizeLimit, kDctQuality, kLargePictureBytes);
     if (!Succeeds(compression)) return false;
     const bool useDct = compression.IsDCTSmaller();
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
@@ -213,7 +214,7 @@ bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
 
     bool halve = false;
     if (gray->GetXDpi() > kHalvableDpi) {
-        CGMFlateOrDCT compression(gray.get(), kFewColorsSizeLimit, kDctQuality);
+        CGMFlateOrDCT compression(gray.get(), kFewColorsSizeLimit, kDctQuality, kLargePictureBytes);
         if (!Succeeds(compression)) return false;
         halve = compression.GetLosslessSize() > kLargePictureBytes;
     }
