@@ -89,7 +89,7 @@ BitmapPtr SmoothedLine(CGMBitmap& picture) {
 
 // Gives a grey line a palette of sixteen levels; false when no level stands out.
 bool IndexGrayLine(CGMBitmap& line) {
-    CGMGrayReduction256to16 reduction(&line);
+    CGMGrayReduction256to16 reduction(&line, CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction) || reduction.GetDominantShare(3) < 20.0 || reduction.GetError(4) > 5.0) return false;
     reduction.ApplyReduction(&line, 4, /*indexed=*/true);
     return true;
@@ -142,7 +142,7 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
 
     bool color = !block.IsGray() && !page::IsGrayClass(m_type) && !page::IsMonoClass(m_type);
     if (color && !m_fromVectors) {
-        CGMBuildColorIslands islands(&block, /*growIslands=*/true);
+        CGMBuildColorIslands islands(&block, /*growIslands=*/true, CGMBuildColorIslands::Reads::Verdict);
         if (!Succeeds(islands)) return false;
         color = islands.HasColor();
     }
@@ -204,7 +204,7 @@ bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
     CGMBitmap& pageRaster = *block.GetBlock()->page;
     const BitmapPtr gray = Run(CGMConvertToGray(&block));
     if (!gray) return false;
-    CGMGrayReduction256to16 reduction(gray.get());
+    CGMGrayReduction256to16 reduction(gray.get(), CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction)) return false;
     if (const uint8_t bits = page::GrayPictureBits(m_type, reduction.GetDominantShare(4), reduction.GetError(4)))
         reduction.ApplyReduction(gray.get(), bits, /*indexed=*/true);
