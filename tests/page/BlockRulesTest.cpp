@@ -74,6 +74,23 @@ TEST(BlockRules, KeepsOnlySolidDotsAndEqualsSignsOfDust) {
     for (const auto& c : cases) EXPECT_EQ(IsDustWorthKeeping(c.shapes), c.kept) << c.what;
 }
 
+TEST(BlockRules, AShortRuleIsNoSpeck) {
+    // At 300 dpi half an inch is 150 pixels.
+    const struct {
+        const char* what;
+        ShapeMeasures shape;
+        bool rule;
+    } cases[] = {
+        {"stroke between two columns", {.width = 8, .height = 330, .inkPixels = 1700}, true},
+        {"the same across", {.width = 330, .height = 8, .inkPixels = 1700}, true},
+        {"half an inch", {.width = 8, .height = 150, .inkPixels = 800}, true},
+        {"shorter", {.width = 8, .height = 149, .inkPixels = 800}, false},
+        {"too thick for its length", {.width = 16, .height = 150, .inkPixels = 2000}, false},
+        {"a broken, slanting trail", {.width = 12, .height = 330, .inkPixels = 1500}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsShortRule(c.shape), c.rule) << c.what;
+}
+
 TEST(BlockRules, AThickerRuleMustBeLonger) {
     EXPECT_TRUE(IsThinRule(11, 2));
     EXPECT_FALSE(IsThinRule(10, 2));

@@ -205,6 +205,11 @@ bool IsDustWorthKeeping(std::span<const ShapeMeasures> shapes) {
     return Percent(smaller, larger) > 80.0;
 }
 
+bool IsShortRule(const ShapeMeasures& shape) {
+    const auto [shortSide, longSide] = std::minmax(shape.width, shape.height);
+    return PixelsToPoints(longSide, shape.xDpi) >= 36.0 && Ratio(shortSide, longSide) <= 0.1 && shape.Density() >= 0.4;
+}
+
 BlockVerdict ClassifyBlock(const BlockMeasures& block, const PageTraits& traits) {
     const bool oneWideShape = block.TextPercent() == 0.0 && block.wide == 1;
     if (!HasLargeShapes(block, traits) && !oneWideShape && !IsDusty(block)) return {ClassifyPlainBlock(block, traits)};

@@ -90,6 +90,8 @@ page::BlockVerdict Classify(page::BlockMeasures& measures, const std::vector<CGM
                             const CGMBitmap& block, const CGMBitmap& mono, const page::PageTraits& traits) {
     if (shapes.empty()) return {ClassifyShapelessBlock(block)};
     if (measures.IsAllDust() && !measures.HasOnlyFlatLines()) {
+        if (shapes.size() == 1 && page::IsShortRule(page::MeasuresOf(shapes.front(), mono)))
+            return {BlockKind::ThinPicture};
         if (!IsDustWorthKeeping(shapes, mono)) return {BlockKind::Trash};
         measures.text += std::exchange(measures.dust, 0);
     }
