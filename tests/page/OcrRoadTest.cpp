@@ -206,6 +206,32 @@ TEST(OcrRoad, LargeNoisyScanReportsTheRasterThatItWasCutFrom) {
     EXPECT_EQ(page->GetWasAutoRotated(), 0);
 }
 
+TEST(OcrRoad, DarkPhotographIsKeptAsAPicture) {
+    const CGMSessionReference session(L"test");
+    // A photograph over the whole sheet, so dark that every threshold leaves most of it black.
+    DrawnPage drawn(360, 288, 150);
+    drawn.Picture({0, 0, 360, 288}, 3);
+    const BitmapPtr dark = drawn.ToColor();
+    TransformPixels(ColorViewOf(std::as_const(*dark)), ColorViewOf(*dark),
+                    [](tagRGBQUAD c) { return Rgb(c.red * 2 / 5, c.green * 2 / 5, c.blue * 2 / 5); });
+    // Its highlights: a window and two patches of sky.
+    for (const Box& light : {Box{40, 30, 50, 40}, Box{200, 20, 90, 24}, Box{250, 180, 30, 60}}) {
+        const PixelView<tagRGBQUAD> patch = ColorViewOf(*dark).Crop(drawn.PixelsOf(light));
+        TransformPixels(std::as_const(patch), patch, [](tagRGBQUAD c) { return Rgb(235, 236, 230 + c.blue % 8); });
+    }
+    const BitmapPtr gray = GrayBitmap(drawn.Width(), drawn.Height(), kGrayWhite, 150);
+    TransformPixels(ColorViewOf(std::as_const(*dark)), ViewOf(*gray), Luma);
+
+    for (const CGMBitmap* source : {gray.get(), dark.get()}) {
+        SCOPED_TRACE(source->GetBpp());
+        CxImage image;
+        CGMBitmap::Convert2CxImage(*source, &image);
+        const auto page = Processed(image, {.flags = kOcrRoad});
+        ASSERT_THAT(Kinds(*page), MatchesRegex("I+"));
+        EXPECT_GT(InkKept(*dark, *Recomposed(*page)), 0.98);
+    }
+}
+
 TEST(ComponentOrder, PicturesThenTextByColumnsThenVectors) {
     const auto at = [](unsigned x, unsigned y, unsigned dpi = 300) {
         BitmapPtr text = GrayBitmap(100, 100, kGrayWhite, dpi);

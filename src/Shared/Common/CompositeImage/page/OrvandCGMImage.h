@@ -159,7 +159,8 @@ private:
     // A `prepared` raster is clean and upright already, and its blocks are erased in it.
     bool ProcessOCRComponent(CGMBitmap& component, bool prepared, bool isSheet, bool deepTables,
                              CGMDarkForestText& detector);
-    bool Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet);
+    // `cleanNoise` clear leaves the scanner's noise where it is.
+    bool Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet, bool cleanNoise);
     void TurnAsDetected(CGMBitmap& work, CGMBitmap& mono);
     bool FindBestMono(CGMBitmap& work, page::WorkingMono& mono, CGMDarkForestText& detector);
     // The percentage of shapes that the detector recognises.

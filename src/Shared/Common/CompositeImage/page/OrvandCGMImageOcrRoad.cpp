@@ -153,7 +153,14 @@ bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bo
         copy = CopyBitmap(noisy ? L"LargeNoiseOriginal" : L"FromOriginal", component);
         if (!copy) return false;
         m_wasDeskewed = 0;
-        if (!noisy && !(Straighten(copy, mono.raster, isSheet) && FindBestMono(*copy, mono, detector))) return false;
+        // On a page judged white on black the noise step would see the turned page, whose light patches, text
+        // among them, are its shapes.
+        const bool cleanNoise = !mono.inverse;
+        if (!noisy && !(Straighten(copy, mono.raster, isSheet, cleanNoise) && FindBestMono(*copy, mono, detector)))
+            return false;
+        // The page is white on black only when the mono that its blocks are cut from says so.
+        component.SetInverseComponent(mono.inverse);
+        copy->SetInverseComponent(mono.inverse);
         m_anglesDone = true;
         SetFinalPage(*copy);
     }
@@ -183,9 +190,11 @@ bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bo
 }
 
 // Takes the scanner's noise out of the page and its mono, and makes them upright and level.
-bool OrvandCGMImage::Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet) {
+bool OrvandCGMImage::Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet, bool cleanNoise) {
     const BitmapPtr noise =
-        Run(CGMRemoveScannerNoise(mono, m_colorMask, {.isSheet = isSheet, .removeBlobs = m_searchableText}));
+        cleanNoise
+            ? Run(CGMRemoveScannerNoise(mono, m_colorMask, {.isSheet = isSheet, .removeBlobs = m_searchableText}))
+            : nullptr;
     if (noise) {
         mono->ApplyMask(noise.get(), nullptr);
         work->ApplyMask(noise.get(), nullptr);
@@ -231,12 +240,14 @@ bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkFor
     if (!mono.raster) return false;
 
     page::Binarization lastRead = first;
+    double lastScore = ReadMono(*mono.raster, detector);
     const auto attempt = [&](page::Binarization binarization) {
         lastRead = binarization;
-        return DarkForestImprovalAttempt(*gray.raster, binarization.threshold, binarization.dilation, detector);
+        lastScore = DarkForestImprovalAttempt(*gray.raster, binarization.threshold, binarization.dilation, detector);
+        return lastScore;
     };
     const page::Binarization best = page::SearchBinarization({.binarization = first,
-                                                              .score = ReadMono(*mono.raster, detector),
+                                                              .score = lastScore,
                                                               .dpi = work.GetXDpi(),
                                                               .bilevelSource = m_bilevelSource,
                                                               .colorPage = m_colorPage,
@@ -246,12 +257,19 @@ bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkFor
     m_adaptiveDilation = best.dilation;
 
     // A dilation helps the recogniser, but blocks are cut from the strokes as they are.
+    page::Binarization built = first;
     if (best.threshold != first.threshold) {
         m_monoThreshold = best.threshold;
-        mono = page::Binarize(*gray.raster, best);
+        built = best;
+        mono = page::Binarize(*gray.raster, built);
         if (!mono.raster) return false;
     }
     if (best != lastRead) attempt(best);
+    if (!page::KeepsTurnedMono(mono.inverse, lastScore)) {
+        mono = page::Binarize(*gray.raster, built, /*detectPolarity=*/false);
+        if (!mono.raster) return false;
+        ReadMono(*mono.raster, detector);
+    }
 
     detector.RemoveSpeckles(&work, mono.raster.get());
     detector.UpdateNoTextFlag(m_colorPage);

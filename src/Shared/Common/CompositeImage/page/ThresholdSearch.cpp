@@ -11,7 +11,7 @@ using Score = std::function<double(Binarization)>;
 bool ReadsPoorly(const FirstReading& first) {
     const bool fineGrayScan = !first.bilevelSource && !first.colorPage && first.dpi > 301;
     const bool stretchedColor = first.colorPage && first.contrastStretched;
-    return first.score < 12.0 || (fineGrayScan && first.score < 16.0) || (stretchedColor && first.score < 18.0);
+    return first.score < kReadsAsText || (fineGrayScan && first.score < 16.0) || (stretchedColor && first.score < 18.0);
 }
 
 // No threshold changes a page that came in black and white, but thicker strokes may heal broken glyphs.
@@ -24,7 +24,7 @@ Binarization SearchDilation(const FirstReading& first, const Score& score) {
         if (attemptScore <= 1.1 * bestScore) continue;
         best = attempt;
         bestScore = attemptScore;
-        if (attemptScore > 12.0) break;
+        if (attemptScore > kReadsAsText) break;
     }
     return best;
 }
@@ -67,6 +67,8 @@ Binarization SearchThreshold(const FirstReading& first, const Score& score) {
 }
 
 }  // namespace
+
+bool KeepsTurnedMono(bool turned, double score) { return !turned || score >= kReadsAsText; }
 
 Binarization SearchBinarization(const FirstReading& first, const Score& score) {
     if (!ReadsPoorly(first)) return first.binarization;

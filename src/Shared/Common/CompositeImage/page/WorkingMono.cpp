@@ -33,15 +33,19 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
     return gray ? AdjustContrast(*gray) : ContrastedGray{};
 }
 
-WorkingMono Binarize(CGMBitmap& gray, Binarization binarization) {
+WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity) {
     BitmapPtr mono = Run(CGMConvertToMono(&gray, binarization.threshold));
     if (!mono) return {};
     CGMMonoNoiseFilter noise(mono.get());
     if (!Replace(mono, noise)) return {};
-    CGMDetectWhiteOnBlack polarity(mono.get());
-    if (!Replace(mono, polarity)) return {};
+    bool inverse = false;
+    if (detectPolarity) {
+        CGMDetectWhiteOnBlack polarity(mono.get());
+        if (!Replace(mono, polarity)) return {};
+        inverse = polarity.IsWhiteOnBlack();
+    }
     if (binarization.dilation != 0 && !Replace(mono, CGMDilateMono(mono.get(), binarization.dilation))) return {};
-    return {.raster = std::move(mono), .inverse = polarity.IsWhiteOnBlack(), .noisePercent = noise.GetNoiseShare()};
+    return {.raster = std::move(mono), .inverse = inverse, .noisePercent = noise.GetNoiseShare()};
 }
 
 }  // namespace page

@@ -21,6 +21,7 @@ struct WorkingMono {
 ContrastedGray AdjustContrast(CGMBitmap& gray, bool forDetection = false);
 // From 400 dpi on it has half the resolution of the source.
 ContrastedGray CreateWorkingGray(CGMBitmap& source);
-WorkingMono Binarize(CGMBitmap& gray, Binarization binarization);
+// `detectPolarity` clear keeps the mono as the threshold makes it, even when it is mostly black.
+WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity = true);
 
 }  // namespace page
