@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "PageRun.h"
-#include "glyphs/CGMDarkForestAutoRotate.h"
 #include "page/OrvandCGMAutoRotate.h"
 #include "shapes/CGMAutoRotate.h"
 #include "support/TestRasters.h"
@@ -47,7 +46,7 @@ Chain TurnUpright(const CGMBitmap& mono) {
     BitmapPtr alone = CopyBitmap(L"Alone", mono);
     CGMAutoRotate alignment(alone.get());
     EXPECT_TRUE(Succeeds(alignment));
-    return {rotate.GetAngle(), !Succeeds(CGMDarkForestAutoRotate(alone.get())), alignment.GetAngle()};
+    return {rotate.GetAngle(), rotate.WasVoteSplit(), alignment.GetAngle()};
 }
 
 TEST(PageAngles, ShapeAlignmentOnlyBreaksATieOfTheGlyphs) {
