@@ -16,6 +16,7 @@
 #include "pixels/CGMConvertToGray.h"
 #include "pixels/CGMConvertToMono.h"
 #include "pixels/CGMDeskew.h"
+#include "pixels/CGMFlateOrDCT.h"
 #include "pixels/CGMMonoNoiseFilter.h"
 #include "shapes/CGMExtractShapeExtents.h"
 #include "support/DrawnPage.h"
@@ -95,6 +96,20 @@ void TimeMeasure(benchmark::State& state) {
     CountPixels(state, size);
 }
 
+// The choice between DCT and lossless compression, with the image builder's limit, measured in full and as the builder
+// asks for it: only up to the size above which a picture is halved.
+template <uint64_t kExactUpTo>
+void ChooseCompression(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const BitmapPtr input = Raster(size, Depth::Color);
+    for (auto _ : state) {
+        CGMFlateOrDCT step(input.get(), 256'000, 80, kExactUpTo);
+        step.Process();
+        benchmark::DoNotOptimize(step.IsDCTSmaller());
+    }
+    CountPixels(state, size);
+}
+
 // Initialize and Process of a whole page, from the host's image; the number of components, or 0 when the page failed.
 size_t Segment(const CxImage& image, DWORD flags) {
     CxImage copy(image);
@@ -135,6 +150,8 @@ BENCHMARK(TimeStep<CGMColorReductionto256, Depth::Color>)->Name("ColorReduction"
 BENCHMARK(TimeMeasure<CGMExtractShapeExtents>)->Name("ExtractShapes")->Apply(AllSheets);
 BENCHMARK(TimeMeasure<CGMDarkForestAutoRotate>)->Name("Orientation")->Apply(AllSheets);
 BENCHMARK(TimeMeasure<CGMDeskew>)->Name("Skew")->Apply(AllSheets);
+BENCHMARK(ChooseCompression<UINT64_MAX>)->Name("FlateOrDCT/Full")->Apply(AllSheets);
+BENCHMARK(ChooseCompression<131'072>)->Name("FlateOrDCT/Bounded")->Apply(AllSheets);
 // A page takes long enough that a single run would be at the mercy of the rest of the machine.
 void AllSheetsRepeated(benchmark::internal::Benchmark* benchmark) {
     AllSheets(benchmark);

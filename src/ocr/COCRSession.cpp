@@ -1,11 +1,11 @@
 #include "ocr/COCRSession.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
 #include "ocr/CLanguageCodes.h"
+#include "platform/ExitHook.h"
 #include "tracing/CTracer.h"
 
 using namespace OrvandOCR;
@@ -22,6 +22,9 @@ namespace {
 using PathBuffer = std::array<wchar_t, 260>;
 
 constexpr char kDefaultLanguage[] = "en";
+
+// Armed while an engine is loaded.
+constinit orvand::pal::ExitHook g_closeAtExit([] { COCRSession::Instance().CloseOCRSession(); });
 constexpr size_t kMaxDirectoryLength = 258;
 
 DWORD EnginesOfChoice(unsigned choice) {
@@ -88,7 +91,7 @@ void COCRSession::TryPlugin(const Plugin& plugin, const char* language) {
 
     // Exit handlers run newest first, so this one ends the engine while its plug-in's static objects are still alive.
     // A static destructor of this library would come after theirs.
-    std::atexit([] { Instance().CloseOCRSession(); });
+    g_closeAtExit.Arm();
     if (isOwn) m_engine->SetAlternateMode(m_engineChoice == OCR_CHOICE_ORVAND_ALTERNATE);
     m_activeEngine = plugin.bit;
     m_currentLanguage = language;
@@ -135,6 +138,7 @@ void COCRSession::CloseOCRSession() {
     m_engine.reset();
     m_activeEngine = 0;
     m_module.reset();
+    g_closeAtExit.Withdraw();
 }
 
 unsigned COCRSession::GetOCRLangs(char*** codes) {

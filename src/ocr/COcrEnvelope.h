@@ -78,7 +78,8 @@ public:
 
     void Reset(OrvandOCR::IOCREngine& engine) override;
     OrvandCGMImage* GetComposite() const override { return m_composite; }
-    void SetComposite(OrvandCGMImage* composite) override { m_composite = composite; }
+    // A composite held before is deleted, or it would keep its pixel memory, and the session, for good.
+    void SetComposite(OrvandCGMImage* composite) override;
 
 private:
     OrvandCGMImage* m_composite = nullptr;

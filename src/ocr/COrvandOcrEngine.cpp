@@ -6,6 +6,7 @@
 #include "core/Units.h"
 #include "ocr/COcrEnvelope.h"
 #include "ocr/COrvandOCRResults.h"
+#include "ocr/ImageLayout.h"
 #include "ocr/OCRImage.h"
 #include "page/CDetectorOSDEngine.h"
 #include "page/OrvandCGMImage.h"
@@ -80,13 +81,13 @@ public:
     Recorder(COrvandOcrEngine& engine, IOCREnvelope& envelope) : m_engine(engine), m_envelope(envelope) {}
 
     void RecordAsItIs(const CxImage& page) {
-        OCRImage* image = Keep(OrvandOCR::CreateOCRImage(page));
+        OCRImage* image = Keep(ocr::CopyOfImage(page));
         if (!image) return;
         Record(new COrvandOCRResults(image, false, false, PDF_ENCODER_DEFAULT, kWholePageQuality), PlaceOf(page));
     }
 
     void RecordAsItIs(const CGMBitmap& component) {
-        OCRImage* image = Keep(COrvandOcrEngine::CreateOCRImage(&component));
+        OCRImage* image = Keep(ocr::CopyOfRaster(component));
         if (!image) return;
         const CPdfEncoderType encoder = component.UseDCTCompression() ? PDF_ENCODER_DCT : PDF_ENCODER_FLATE;
         Record(new COrvandOCRResults(image, component.IsVectorComponent(), component.IsRectangleComponent(), encoder,
@@ -95,13 +96,13 @@ public:
     }
 
     void Recognize(const CxImage& page, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags) {
-        if (OCRImage* image = Keep(OrvandOCR::CreateOCRImage(page)))
+        if (OCRImage* image = Keep(ocr::CopyOfImage(page)))
             Record(m_engine.RecognizeImage(image, type, flags), PlaceOf(page));
     }
 
     // The dark ground of inverse text is recorded first, to be painted beneath it.
     void RecognizeCopy(const CGMBitmap& component, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags) {
-        OCRImage* image = Keep(COrvandOcrEngine::CreateOCRImage(&component));
+        OCRImage* image = Keep(ocr::CopyOfRaster(component));
         if (!image) return;
         if (component.IsInverseComponent()) {
             auto ground = std::make_unique<COrvandOCRResults>(image);
@@ -129,10 +130,9 @@ private:
         return Place(component.GetDx(), component.GetDy(), component.GetWidth(), component.GetHeight());
     }
 
-    OCRImage* Keep(OCRImage* image) {
-        std::unique_ptr<OCRImage> owner(image);
-        if (image) m_envelope.GetImages().push_back(image);
-        return owner.release();
+    OCRImage* Keep(std::unique_ptr<OCRImage> image) {
+        if (image) m_envelope.GetImages().push_back(image.get());
+        return image.release();
     }
 
     void Record(IOCRResults* results, OCRRegionRecord record) {
@@ -245,7 +245,6 @@ void COrvandOcrEngine::DoOCROnly(IOCREnvelope& envelope, ENUM_CXIMAGEPLUS_TYPES 
             recorder.RecognizeCopy(component, OrColor(type), componentFlags);
         page->RemoveComponent(0);
     }
-    delete page;
     envelope.SetComposite(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "core/PixelView.h"
 #include "ocr/COrvandOcrEngine.h"
@@ -74,19 +75,27 @@ void CopyIndices(const CGMBitmap& bitmap, OCRImage& image) {
 
 }  // namespace
 
-OCRImage* COrvandOcrEngine::CreateOCRImage(const CGMBitmap* bitmap) {
-    if (!bitmap || !bitmap->HasData()) return nullptr;
-    const uint32_t depth = DepthFor(*bitmap);
-    std::unique_ptr<OCRImage> image =
-        ocr::NewImage({bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetXDpi(), depth});
+std::unique_ptr<OCRImage> ocr::CopyOfRaster(const CGMBitmap& bitmap) {
+    if (!bitmap.HasData()) return nullptr;
+    const uint32_t depth = DepthFor(bitmap);
+    std::unique_ptr<OCRImage> image = ocr::NewImage({bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetXDpi(), depth});
     if (!image) return nullptr;
 
-    const BYTEArrayAutoPin pin = bitmap->GetDataArrayEx();
+    const BYTEArrayAutoPin pin = bitmap.GetDataArrayEx();
     if (depth > 8) {
-        CopyColors(*bitmap, *image);
+        CopyColors(bitmap, *image);
     } else {
-        CopyPalette(*bitmap, *image);
-        CopyIndices(*bitmap, *image);
+        CopyPalette(bitmap, *image);
+        CopyIndices(bitmap, *image);
     }
-    return image.release();
+    return image;
+}
+
+OCRImage* COrvandOcrEngine::CreateOCRImage(const CGMBitmap* bitmap) {
+    if (!bitmap) return nullptr;
+    try {
+        return ocr::CopyOfRaster(*bitmap).release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }

@@ -49,8 +49,7 @@ std::unique_ptr<OCRImage> ocr::NewImage(const ImageLayout& layout) {
     image->SetByteWidth(static_cast<unsigned>((uint64_t{layout.width} * layout.bitsPerPixel + 31) / 32 * 4));
 
     const size_t size = size_t{image->GetByteWidth()} * layout.height;
-    image->SetData(static_cast<unsigned char*>(::operator new(size, std::nothrow)));
-    if (!image->GetData()) return nullptr;
+    image->SetData(static_cast<unsigned char*>(::operator new(size)));
     std::fill_n(image->GetData(), size, 0);
     return image;
 }
@@ -68,7 +67,7 @@ void OCRImage::Clear() {
     ::operator delete(std::exchange(m_palette, nullptr));
 }
 
-OCRImage* OrvandOCR::CreateOCRImage(const CxImage& image) {
+std::unique_ptr<OCRImage> ocr::CopyOfImage(const CxImage& image) {
     if (!image.IsValid()) return nullptr;
     std::unique_ptr<OCRImage> copy =
         ocr::NewImage({image.GetWidth(), image.GetHeight(), static_cast<uint32_t>(image.GetXDPI()), image.GetBpp()});
@@ -77,5 +76,14 @@ OCRImage* OrvandOCR::CreateOCRImage(const CxImage& image) {
     // Every image of up to 8 bits has a full palette, and both kinds of image pad their rows alike.
     if (image.IsIndexed()) CopyPalette(image, *copy);
     std::copy_n(image.GetBits(), size_t{image.GetEffWidth()} * image.GetHeight(), copy->GetData());
-    return copy.release();
+    return copy;
+}
+
+// Hosts are promised null, not an exception, when the pixels find no memory.
+OCRImage* OrvandOCR::CreateOCRImage(const CxImage& image) {
+    try {
+        return ocr::CopyOfImage(image).release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }

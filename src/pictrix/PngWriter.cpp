@@ -1,8 +1,10 @@
 #include <zlib.h>
 
+#include <limits>
 #include <new>
 #include <utility>
 
+#include "pictrix/CxPngMeter.h"
 #include "pictrix/Png.h"
 
 namespace pictrix {
@@ -19,40 +21,57 @@ png_uint_32 PixelsPerMeter(int32_t dpi) {
     return static_cast<png_uint_32>(std::clamp(dpi / kMetersPerInch + 0.5, 0.0, double{PNG_UINT_31_MAX}));
 }
 
+}  // namespace
+
 class PngWriter {
 public:
-    explicit PngWriter(const CxImage& image) : m_image(image), m_colorType(ColorTypeFor(image)) {}
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
     ~PngWriter() { png_destroy_write_struct(&m_png, &m_info); }
 
+    // Keeps every byte when `keep` is set, otherwise only counts them.
+    PngWriter(const CxImage& image, bool keep) : m_image(image), m_colorType(ColorTypeFor(image)), m_keep(keep) {}
+
     Bytes Write() {
-        m_trap.Run([this] {
-            Open();
-            WriteHeader();
-            for (DWORD line = 0; line < m_image.GetHeight(); ++line) {
-                const DWORD row = RowOfLine(m_image, line);
-                png_write_row(m_png, HasAlphaChannel() ? MergeAlpha(row) : m_image.GetBits(row));
-            }
-            if (m_image.AlphaIsValid() && !HasAlphaChannel()) WriteAlphaPlaneChunk();
-            png_write_end(m_png, nullptr);
-        });
+        WriteUpTo(std::numeric_limits<uint64_t>::max());
         return std::move(m_file);
     }
+
+    // Writes rows until more than `stopAbove` bytes are out or the image is done. A later call goes on from there.
+    void WriteUpTo(uint64_t stopAbove) {
+        m_trap.Run([this, stopAbove] {
+            if (!m_png) {
+                Open();
+                WriteHeader();
+            }
+            for (; m_line < m_image.GetHeight() && m_written <= stopAbove; ++m_line) {
+                const DWORD row = RowOfLine(m_image, m_line);
+                png_write_row(m_png, HasAlphaChannel() ? MergeAlpha(row) : m_image.GetBits(row));
+            }
+            if (m_line < m_image.GetHeight() || m_done) return;
+            if (m_image.AlphaIsValid() && !HasAlphaChannel()) WriteAlphaPlaneChunk();
+            png_write_end(m_png, nullptr);
+            m_done = true;
+        });
+    }
+
+    bool IsDone() const { return m_done; }
+    uint64_t GetWritten() const { return m_written; }
 
 private:
     bool HasAlphaChannel() const { return (m_colorType & PNG_COLOR_MASK_ALPHA) != 0; }
 
     static void Append(png_structp png, png_bytep bytes, size_t count) {
-        Bytes& file = *static_cast<Bytes*>(png_get_io_ptr(png));
-        if (!TryAppend(file, {bytes, count})) png_error(png, kNoMemoryToEncode);
+        PngWriter& self = *static_cast<PngWriter*>(png_get_io_ptr(png));
+        self.m_written += count;
+        if (self.m_keep && !TryAppend(self.m_file, {bytes, count})) png_error(png, kNoMemoryToEncode);
     }
 
     void Open() {
         m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m_trap, OnPngError, OnPngWarning);
         m_info = png_create_info_struct(m_png);
         if (!m_info) throw std::bad_alloc();
-        png_set_write_fn(m_png, &m_file, Append, [](png_structp) {});
+        png_set_write_fn(m_png, this, Append, [](png_structp) {});
     }
 
     void WriteHeader() {
@@ -116,15 +135,47 @@ private:
 
     const CxImage& m_image;
     const int m_colorType;
+    const bool m_keep;
     ErrorTrap m_trap;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
     Bytes m_scratch;
     Bytes m_file;
+    uint64_t m_written = 0;
+    DWORD m_line = 0;
+    bool m_done = false;
 };
 
-}  // namespace
-
-Bytes WritePng(const CxImage& image) { return PngWriter(image).Write(); }
+Bytes WritePng(const CxImage& image) { return PngWriter(image, /*keep=*/true).Write(); }
 
 }  // namespace pictrix
+
+CxPngMeter::CxPngMeter(const CxImage& image) : m_image(image) {}
+
+CxPngMeter::~CxPngMeter() = default;
+
+bool CxPngMeter::EncodeUpTo(uint64_t stopAbove) {
+    if (m_failed) return false;
+    try {
+        if (!m_image.IsValid()) throw std::runtime_error("There is no image to encode");
+        if (!m_writer) m_writer = std::make_unique<pictrix::PngWriter>(m_image, /*keep=*/false);
+        m_writer->WriteUpTo(stopAbove);
+        return true;
+    } catch (const std::exception&) {
+        m_failed = true;
+        return false;
+    }
+}
+
+bool CxPngMeter::IsDone() const { return m_writer && m_writer->IsDone(); }
+
+uint64_t CxPngMeter::GetSize() const { return m_writer ? m_writer->GetWritten() : 0; }
+
+uint64_t CxPngMeter::GetMaxSize() const {
+    // Deflate adds at most a few bytes to each stored block of 16 KiB or more, and each chunk 12 bytes to at least
+    // 8 KiB, so twice the filtered rows, the alpha plane and the small chunks is a generous ceiling.
+    const uint64_t rowBytes = (uint64_t{m_image.GetWidth()} * std::max<DWORD>(m_image.GetBpp(), 8) * 2 + 7) / 8;
+    const uint64_t rows = (rowBytes + 1) * m_image.GetHeight();
+    const uint64_t alpha = m_image.AlphaIsValid() ? uint64_t{m_image.GetWidth()} * m_image.GetHeight() : 0;
+    return 2 * (rows + alpha) + 65536;
+}

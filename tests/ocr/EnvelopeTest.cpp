@@ -92,6 +92,24 @@ TEST_F(Envelope, FileGoesWithThePage) {
     EXPECT_THAT(Files(), IsEmpty());
 }
 
+TEST_F(Envelope, ANewCompositeDeletesTheOneHeldBefore) {
+    struct Counted : OrvandCGMImage {
+        explicit Counted(int& deleted) : count(deleted) {}
+        ~Counted() override { ++count; }
+        int& count;
+    };
+    int deleted = 0;
+    auto* first = new Counted(deleted);
+    envelope->SetComposite(first);
+    envelope->SetComposite(first);
+    EXPECT_EQ(deleted, 0);
+    envelope->SetComposite(new Counted(deleted));
+    EXPECT_EQ(deleted, 1);
+    envelope->SetComposite(nullptr);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(envelope->GetComposite(), nullptr);
+}
+
 TEST_F(Envelope, ResetReturnsTheResultsAndKeepsThePageInformation) {
     struct : IdleEngine {
         std::vector<IOCRResults*> returned;

@@ -140,6 +140,27 @@ TEST_F(Passes, EveryComponentGetsARecordAtItsPlace) {
     EXPECT_EQ(results.height, 800u);
 }
 
+// The count of the raster session's users, which keep its pixel memory.
+int SessionUsers() {
+    CGMSession& session = CGMSession::Instance();
+    const int users = session.IncReferenceCount(L"count") - 1;
+    session.DecReferenceCount(L"count");
+    return users;
+}
+
+TEST_F(Passes, SegmentingAgainLeavesNoPageBehind) {
+    const int before = SessionUsers();
+    envelope = EnvelopeWith(engine, ProsePage().ToImage(8));
+    engine.DoCGMOnly(*envelope, kColor, OCR_FLAG_CGM, true);
+    const int withOnePage = SessionUsers();
+    EXPECT_GT(withOnePage, before);
+    engine.DoCGMOnly(*envelope, kColor, OCR_FLAG_CGM, true);
+    EXPECT_EQ(SessionUsers(), withOnePage);
+    engine.DoCGMOnly(*envelope, kColor, 0, true);
+    EXPECT_EQ(envelope->GetComposite(), nullptr);
+    EXPECT_EQ(SessionUsers(), before);
+}
+
 TEST_F(Passes, RecordsOfATextComponent) {
     const struct {
         bool inverse;

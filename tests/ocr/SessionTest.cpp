@@ -190,6 +190,18 @@ TEST_F(Session, AtExitTheEngineEndsBeforeTheStaticObjectsOfItsPlugin) {
         std::exit(0);
     };
     EXPECT_EXIT(exitWithEngine(), testing::ExitedWithCode(0), "shut down;deleted;unloaded;");
+
+    // A plug-in loaded again registers its static objects again, after what the session registered before.
+    const auto exitAfterReloads = [] {
+        for (int i = 0; i < 3; ++i) {
+            GetOCREngine("en");
+            CloseOCRSession();
+        }
+        GetOCREngine("en");
+        current = nullptr;
+        std::exit(0);
+    };
+    EXPECT_EXIT(exitAfterReloads(), testing::ExitedWithCode(0), "^shut down;deleted;unloaded;$");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pictrix/CxImage.h"
+#include "pictrix/CxPngMeter.h"
 
 // Needs <cstdio> before it.
 #include <jpeglib.h>
@@ -169,6 +170,35 @@ TEST_F(Codecs, PngRoundTripKeepsEverything) {
             EXPECT_EQ(loaded.GetYDPI(), 391);
         }
     }
+}
+
+TEST_F(Codecs, APngMeterCountsWhatEncodeWritesAndCanStopOnTheWay) {
+    CxImage withAlpha = Noise(600, 400, 24);
+    withAlpha.AlphaCreate();
+    std::fill_n(withAlpha.AlphaGetPointer(), 600 * 100, 0);
+    CxImage palette = Noise(600, 400, 4);
+    palette.AlphaCreate();
+    for (const CxImage& image : {Noise(600, 400, 1), Noise(600, 400, 8), Noise(600, 400, 24), withAlpha, palette}) {
+        SCOPED_TRACE(testing::Message() << image.GetBpp() << " bits, alpha " << image.AlphaIsValid());
+        const uint64_t whole = Encoded(image, CXIMAGE_FORMAT_PNG).size();
+        CxPngMeter full(image);
+        EXPECT_TRUE(full.EncodeUpTo(UINT64_MAX));
+        EXPECT_TRUE(full.IsDone());
+        EXPECT_EQ(full.GetSize(), whole);
+        EXPECT_GE(full.GetMaxSize(), whole);
+
+        CxPngMeter steps(image);
+        for (const uint64_t bound : {uint64_t{0}, whole / 3, whole / 3, whole / 2}) {
+            EXPECT_TRUE(steps.EncodeUpTo(bound));
+            EXPECT_FALSE(steps.IsDone());
+            EXPECT_GT(steps.GetSize(), bound);
+            EXPECT_LT(steps.GetSize(), whole);
+        }
+        EXPECT_TRUE(steps.EncodeUpTo(whole));
+        EXPECT_TRUE(steps.IsDone());
+        EXPECT_EQ(steps.GetSize(), whole);
+    }
+    EXPECT_FALSE(CxPngMeter(CxImage()).EncodeUpTo(UINT64_MAX));
 }
 
 TEST_F(Codecs, ForeignPngsComeBottomLineFirstAndBlueFirst) {

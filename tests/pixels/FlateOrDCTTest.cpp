@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "pixels/CGMFlateOrDCT.h"
 #include "pixels/Rasters.h"
 
@@ -30,6 +32,34 @@ TEST(FlateOrDCT, AFailedJpegIsNotSmaller) {
     EXPECT_GT(step.GetLosslessSize(), 0u);
     EXPECT_EQ(step.GetJpegSize(), 0u);
     EXPECT_FALSE(step.IsDCTSmaller());
+}
+
+// A measure that may stop early gives the verdicts of the full one, and a lossless size that is either exact or above
+// every bound that it had to be known up to.
+TEST(FlateOrDCT, ABoundedMeasureKeepsTheVerdicts) {
+    const BitmapPtr color = NoiseBitmap(160, 160, 4, 2);
+    const BitmapPtr gray = NoiseBitmap(200, 200, 1, 3);
+    const BitmapPtr flat = GrayBitmap(400, 300, 128);
+    const BitmapPtr clear = NoiseBitmap(160, 160, 4, 4);
+    clear->SetTransparentColor(kClear);
+    for (CGMBitmap* raster : {color.get(), gray.get(), flat.get(), clear.get()}) {
+        for (const uint64_t limit : {0, 20'000, 1'000'000'000}) {
+            CGMFlateOrDCT full(raster, limit);
+            ASSERT_TRUE(Succeeds(full));
+            for (const uint64_t bound : {0, 1'000, 30'000, 200'000}) {
+                SCOPED_TRACE(testing::Message()
+                             << int{raster->GetBpp()} << " bytes, limit " << limit << ", bound " << bound);
+                CGMFlateOrDCT bounded(raster, limit, 80, bound);
+                ASSERT_TRUE(Succeeds(bounded));
+                EXPECT_EQ(bounded.IsDCTSmaller(), full.IsDCTSmaller());
+                EXPECT_EQ(bounded.GetJpegSize(), full.GetJpegSize());
+                EXPECT_LE(bounded.GetLosslessSize(), full.GetLosslessSize());
+                if (bounded.GetLosslessSize() != full.GetLosslessSize()) {
+                    EXPECT_GT(bounded.GetLosslessSize(), std::max(bound, full.GetJpegSize()));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

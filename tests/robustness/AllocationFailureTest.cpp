@@ -8,6 +8,7 @@
 #include <iostream>
 #include <new>
 
+#include "ocr/IdleEngine.h"
 #include "robustness/PageChecks.h"
 
 namespace {
@@ -124,6 +125,69 @@ TEST(AllocationFailure, HostSeesFalseOrBadAllocAndTheNextPageIsTheSame) {
             EXPECT_GT(failures, 0);
             std::cout << pass.name << ": " << calls << " allocations of " << countedSize << " bytes or more, stride "
                       << stride << ", " << failures << " failed pages\n";
+        }
+    }
+}
+
+// What an envelope holds after a pass; nothing when the pass threw.
+struct PassOutcome {
+    bool threw = false;
+    size_t records = 0;
+    size_t images = 0;
+    int64_t calls = 0;
+
+    bool operator==(const PassOutcome&) const = default;
+};
+
+// The segmentation pass, or the recognition of a page segmented before, with the given allocation failing.
+PassOutcome RunPass(IdleEngine& engine, const CxImage& image, bool recognize, int64_t failingCall) {
+    const EnvelopePtr envelope = EnvelopeWith(engine, image);
+    if (recognize) engine.DoCGMOnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_CGM, false);
+    PassOutcome outcome;
+    {
+        const FailingAllocation failing(failingCall, 0);
+        try {
+            if (recognize)
+                engine.DoOCROnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_CGM, false);
+            else
+                engine.DoCGMPassOnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, 0);
+        } catch (const std::bad_alloc&) {
+            outcome.threw = true;
+        }
+        outcome.calls = FailingAllocation::Calls();
+    }
+    if (!outcome.threw) {
+        outcome.records = envelope->GetPageResults().records.size();
+        outcome.images = envelope->GetImages().size();
+    }
+    return outcome;
+}
+
+// A pass that runs out of memory must say so, and not hand back a page with parts missing. Fails each allocation
+// that comes after the page is segmented.
+TEST(AllocationFailure, PassesThrowRatherThanLoseComponents) {
+    IdleEngine engine;
+    CxImage image = MixedSheet(100);
+    for (const bool recognize : {false, true}) {
+        SCOPED_TRACE(recognize ? "DoOCROnly" : "DoCGMPassOnly");
+        PassOutcome reference = RunPass(engine, image, recognize, 0);
+        ASSERT_FALSE(reference.threw);
+        ASSERT_GT(reference.images, 1u);
+        int64_t first = 1;
+        if (!recognize) {
+            OrvandCGMImage page;
+            const FailingAllocation counting(0, 0);
+            ASSERT_TRUE(page.Initialize(image, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_PASS_ONLY,
+                                        CXIMAGEPLUS_ORDER_ITV, 0, L"") &&
+                        page.Process(nullptr));
+            first = FailingAllocation::Calls();
+        }
+        for (int64_t call = first; call <= reference.calls; ++call) {
+            SCOPED_TRACE(testing::Message() << "allocation " << call << " of " << reference.calls);
+            PassOutcome scarce = RunPass(engine, image, recognize, call);
+            if (scarce.threw) continue;
+            scarce.calls = reference.calls;
+            EXPECT_EQ(scarce, reference);
         }
     }
 }

@@ -26,6 +26,9 @@ TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
         {"stouter shape from a corner", BoxAt(0, 0, 24, 290), 1, false},
         {"solid panel in a corner", BoxAt(0, 0, 300, 300), 1, false},
         {"torn corner", BoxAt(0, 0, 300, 300), 0.5, true},
+        {"print and specks of dark paper in a corner", BoxAt(0, 0, 330, 300), 0.4, false},
+        {"the same, as a band along an edge", BoxAt(0, 0, 1275, 300), 0.4, true},
+        {"ragged shadow in a corner", BoxAt(0, 0, 330, 300), 0.6, true},
         {"rule across the page", BoxAt(0, 100, 1275, 10), 1, false},
         {"rule across the page near its foot", BoxAt(0, 30, 1275, 10), 1, true},
         {"rule down the page", BoxAt(100, 0, 10, 1650), 1, false},
@@ -38,6 +41,12 @@ TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
         {"staple on a sheet", BoxAt(20, 700, 12, 120), 1, true, {.isSheet = true}},
         {"word in the footer", BoxAt(500, 20, 75, 10), 0.7, false, {.isSheet = true}},
         {"speck in the footer", BoxAt(500, 20, 8, 2), 1, true, {.isSheet = true}},
+        {"word in the header", BoxAt(500, 1620, 75, 10), 0.7, false, {.isSheet = true}},
+        {"speck in the header", BoxAt(500, 1620, 8, 2), 1, true, {.isSheet = true}},
+        {"speck in the left margin", BoxAt(20, 800, 8, 8), 1, true, {.isSheet = true}},
+        {"speck in the right margin", BoxAt(1247, 800, 8, 8), 1, true, {.isSheet = true}},
+        {"chart on a tint box in the margin", BoxAt(275, 600, 995, 271), 0.69, false},
+        {"bed beyond a short sheet", BoxAt(0, 1350, 1275, 300), 1, true},
     };
     for (const auto& c : cases) {
         const auto ink = static_cast<int64_t>(c.fill * static_cast<double>(c.box.Area()));

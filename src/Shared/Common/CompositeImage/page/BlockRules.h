@@ -54,6 +54,7 @@ struct BlockMeasures {
     int32_t glyphs = 0;  // shapes that the page's text detector has recognised
     double inkPercent = 0;
     double largestInkPercent = 0;  // the share of the block that its largest shape covers
+    ShapeMeasures largest;         // the shape with most ink
     double areaSqIn = 1;
     double aspect = 1;     // height to width
     double sideRatio = 1;  // short side to long side
@@ -103,6 +104,10 @@ bool IsThinRule(int32_t widthPt, int32_t heightPt);
 
 // For a block whose shapes are all dust: one solid dot, or the two bars of an equals sign.
 bool IsDustWorthKeeping(std::span<const ShapeMeasures> shapes);
+
+// For a block whose shapes are all dust: a rule too short for the line finder, such as the stroke between two columns
+// of a small table. Its box is small, but it is line art, not a speck.
+bool IsShortRule(const ShapeMeasures& shape);
 
 BlockVerdict ClassifyBlock(const BlockMeasures& block, const PageTraits& traits);
 

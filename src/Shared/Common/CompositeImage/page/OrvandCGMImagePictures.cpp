@@ -89,7 +89,7 @@ BitmapPtr SmoothedLine(CGMBitmap& picture) {
 
 // Gives a grey line a palette of sixteen levels; false when no level stands out.
 bool IndexGrayLine(CGMBitmap& line) {
-    CGMGrayReduction256to16 reduction(&line);
+    CGMGrayReduction256to16 reduction(&line, CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction) || reduction.GetDominantShare(3) < 20.0 || reduction.GetError(4) > 5.0) return false;
     reduction.ApplyReduction(&line, 4, /*indexed=*/true);
     return true;
@@ -142,7 +142,7 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
 
     bool color = !block.IsGray() && !page::IsGrayClass(m_type) && !page::IsMonoClass(m_type);
     if (color && !m_fromVectors) {
-        CGMBuildColorIslands islands(&block, /*growIslands=*/true);
+        CGMBuildColorIslands islands(&block, /*growIslands=*/true, CGMBuildColorIslands::Reads::Verdict);
         if (!Succeeds(islands)) return false;
         color = islands.HasColor();
     }
@@ -191,7 +191,8 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     if (indexed && thin && ProcessOCRThinImageComponent(*indexed, pageRaster)) return true;
 
     CGMBitmap& picture = indexed ? *indexed : block;
-    CGMFlateOrDCT compression(&picture, sizeLimit, kDctQuality);
+    // Past the halving bound only the verdict is read, not the size.
+    CGMFlateOrDCT compression(&picture, sizeLimit, kDctQuality, kLargePictureBytes);
     if (!Succeeds(compression)) return false;
     const bool useDct = compression.IsDCTSmaller();
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
@@ -203,7 +204,7 @@ bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
     CGMBitmap& pageRaster = *block.GetBlock()->page;
     const BitmapPtr gray = Run(CGMConvertToGray(&block));
     if (!gray) return false;
-    CGMGrayReduction256to16 reduction(gray.get());
+    CGMGrayReduction256to16 reduction(gray.get(), CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction)) return false;
     if (const uint8_t bits = page::GrayPictureBits(m_type, reduction.GetDominantShare(4), reduction.GetError(4)))
         reduction.ApplyReduction(gray.get(), bits, /*indexed=*/true);
@@ -213,7 +214,7 @@ bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
 
     bool halve = false;
     if (gray->GetXDpi() > kHalvableDpi) {
-        CGMFlateOrDCT compression(gray.get(), kFewColorsSizeLimit, kDctQuality);
+        CGMFlateOrDCT compression(gray.get(), kFewColorsSizeLimit, kDctQuality, kLargePictureBytes);
         if (!Succeeds(compression)) return false;
         halve = compression.GetLosslessSize() > kLargePictureBytes;
     }
