@@ -139,6 +139,30 @@ TEST(PaperRules, LocalShadesFollowStainsOnPrintOnly) {
     }
 }
 
+TEST(PaperRules, GrainyBlankPaperIsDividedByItsMedian) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 3>> cells;  // light, middle and dark levels
+        double allowance;
+    };
+    const Case cases[] = {
+        {"clean paper", {{200, 200, 196}, {200, 198, 190}, {200, 196, 40}}, 1.0},
+        {"film grain", {{200, 180, 150}, {200, 178, 152}, {200, 176, 150}, {200, 199, 30}}, 0.89},
+        {"more grain than paper", {{200, 120, 101}, {200, 140, 110}}, 0.8},
+        {"all printed", {{200, 196, 40}, {180, 170, 30}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paper::CellLevels cells;
+        for (const auto& [light, middle, dark] : c.cells) {
+            cells.light.push_back(light);
+            cells.middle.push_back(middle);
+            cells.dark.push_back(dark);
+        }
+        EXPECT_DOUBLE_EQ(paper::GrainAllowance(cells), c.allowance);
+    }
+}
+
 // Prose on white paper, shaded by `shade` of (x, y) in inches, which gives the share of light that reaches the paper.
 template <class Shade>
 BitmapPtr ShadedPage(unsigned dpi, Shade shade) {

@@ -143,6 +143,10 @@ bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, B
             return true;
     }
     if (verdict.probe == BlockProbe::Underlines && HasUnderlines(mono, component)) verdict.kind = BlockKind::Text;
+    // The text builder would take a photograph in the block for text.
+    if (verdict.kind == BlockKind::Text && page::HoldsSolidPicture(measures) &&
+        !LiftPicture(*block, mono, extraction.ComputeStatistics().largestShape->extents, detector))
+        return false;
     return BuildBlock(verdict.kind, *block, mono, measures.inkPercent, detector);
 }
 

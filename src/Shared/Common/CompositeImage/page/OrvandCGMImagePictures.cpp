@@ -150,6 +150,28 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
     return ProcessOCRShadedGrayText(block, mono, inkPercent, detector) || FileGrayPicture(block, thin);
 }
 
+bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box,
+                                 const CGMDarkForestText& detector) {
+    const int scale = Truncate(Ratio(block.GetXDpi(), mono.GetXDpi()));
+    const CGMExtents inMono = page::Within(mono, box);
+    const CGMExtents inBlock = page::Within(
+        block, CGMExtents::FromSize(box.left * scale, box.top * scale, box.Width() * scale, box.Height() * scale));
+    const OCRBitmapPtr picture = CutBitmap(L"PictureBlock", block, inBlock);
+    const OCRBitmapPtr pictureMono = CutBitmap(L"PictureMonoBlock", mono, inMono);
+    if (!picture || !pictureMono) return false;
+    page::InheritContext(*picture, block);
+    pictureMono->SetMono();
+    if (!ProcessOCRImageComponent(*picture, *pictureMono, /*thin=*/false, page::InkPercent(*pictureMono), detector))
+        return false;
+
+    if (block.GetBpp() == 1)
+        FillBytes(block, inBlock, kGrayWhite);
+    else
+        block.FillExtents(inBlock, kWhite);
+    FillBytes(mono, inMono, kMonoWhite);
+    return true;
+}
+
 bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                                      const CGMDarkForestText& detector) {
     const int scale = Truncate(Ratio(block.GetXDpi(), mono.GetXDpi()));

@@ -83,10 +83,13 @@ std::vector<Between> CellsAlong(int pixels, int cellSize, int cells) {
 // nearly nothing.
 void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const CellLevels& cells, CellSize size,
                    const SurfaceFit& fit) {
-    const std::vector<double> shades = LocalShades(cells, fit.surface);
+    std::vector<double> shades = LocalShades(cells, fit.surface);
+    const double grain = GrainAllowance(cells);
     double lowest = fit.lowestAgreeing;
-    for (size_t i = 0; i < cells.Count(); ++i)
+    for (size_t i = 0; i < cells.Count(); ++i) {
+        shades[i] *= grain;
         lowest = std::min(lowest, fit.surface.At(cells.centreX[i], cells.centreY[i]) * shades[i]);
+    }
     lowest = std::max(1.0, lowest);
 
     const int columns = cells.columns;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace paper {
 namespace {
@@ -14,6 +15,10 @@ constexpr int kMedianTolerance = 64;
 constexpr std::array kTolerances{48, 32, 24, 16, 16};
 
 using Terms = std::array<double, 6>;
+
+// The paper's level may be this share of the surface's, and no less or more.
+constexpr double kDarkestShade = 0.6;
+constexpr double kLightestShade = 1.1;
 
 Terms TermsAt(double u, double v) { return {1, u, v, u * u, u * v, v * v}; }
 
@@ -107,9 +112,6 @@ std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface)
     // The neighbourhood reaches two cells, half an inch, to each side; a shade needs three printed cells in it.
     constexpr int kReach = 2;
     constexpr size_t kFewestPrinted = 3;
-    constexpr double kDarkestShade = 0.6;
-    constexpr double kLightestShade = 1.1;
-
     const int columns = std::max(1, cells.columns);
     const int rows = static_cast<int>(cells.Count()) / columns;
     std::vector<double> share(cells.Count(), 0);  // 0 for a cell that does not vouch
@@ -134,6 +136,18 @@ std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface)
         }
     }
     return shades;
+}
+
+double GrainAllowance(const CellLevels& cells) {
+    std::vector<double> shares;
+    for (size_t i = 0; i < cells.Count(); ++i)
+        if (cells.light[i] > 0 && !IsInked(cells.light[i], cells.dark[i]))
+            shares.push_back(static_cast<double>(cells.middle[i]) / cells.light[i]);
+    if (shares.empty()) return 1;
+    const auto middle = shares.begin() + static_cast<std::ptrdiff_t>(shares.size() / 2);
+    std::nth_element(shares.begin(), middle, shares.end());
+    constexpr double kMostGrain = 0.8;
+    return std::clamp(*middle, kMostGrain, 1.0);
 }
 
 // Light on the whole, but falling off towards a dark side or corner, as under a lamp or a book's curve: nearly all of

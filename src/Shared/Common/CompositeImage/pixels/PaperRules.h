@@ -77,6 +77,10 @@ bool IsPrintedPaper(int light, int middle, int dark);
 std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface);
 // Fits the surface to the cells in a few passes, each leaving out the cells that lie too far from the last fit.
 SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double halfHeight);
+// Grainy film leaves its blank paper's median well under its light level, and a division that made only the light
+// level white would leave half of the paper in the light greys that thresholds reach. This is the share of the light
+// level that blank paper's median has, which the paper is divided by as well.
+double GrainAllowance(const CellLevels& cells);
 bool IsUnevenlyLit(const PaperMeasures& measures);
 PaperVerdict DecidePaper(const PaperMeasures& measures);
 
