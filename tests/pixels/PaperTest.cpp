@@ -177,10 +177,14 @@ BitmapPtr ShadedPage(unsigned dpi, Shade shade) {
 }
 
 struct Levelled {
-    explicit Levelled(CGMBitmap& gray) : step(&gray) { output = Run(step); }
+    explicit Levelled(CGMBitmap& gray) : step(&gray) {
+        succeeded = Succeeds(step);
+        output.reset(step.TakeOutput());
+    }
 
     CGMLevelPaper step;
-    BitmapPtr output;
+    bool succeeded = false;
+    BitmapPtr output;  // only for a page that was levelled
 };
 
 // The lightest and the darkest tenth of the text lines' pixels, as (paper, ink).
@@ -244,15 +248,15 @@ TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         Levelled levelled(*c.page);
-        ASSERT_TRUE(levelled.output);
+        EXPECT_TRUE(levelled.succeeded);
         EXPECT_EQ(levelled.step.GetVerdict(), c.verdict);
-        EXPECT_TRUE(SamePixels(*levelled.output, *c.page));
+        EXPECT_FALSE(levelled.output) << "the raster is best used as it is";
     }
 }
 
 TEST(LevelPaper, RefusesWhatIsNotGrey) {
     const BitmapPtr color = ColorBitmap(400, 400, kWhite, 100);
-    EXPECT_FALSE(OutputOf(CGMLevelPaper(color.get())));
+    EXPECT_FALSE(Succeeds(CGMLevelPaper(color.get())));
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ public:
     // the page first when that has not been done.
     double GetWasAutoRotated();
     double GetWasDeskewed();
+    // ScriptBits: the scripts that the page's own glyphs show. The OCR road finds them; 0 on the other roads.
+    uint32_t GetScriptBits() const { return m_scriptBits; }
     enImageType getImageType() const { return {}; }
 
     // Whether `a` is read before `b`: pictures, then text by columns, then line art. Not a strict ordering.

@@ -120,9 +120,6 @@ void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const Ce
 
 void CGMLevelPaper::Process() {
     if (!HasInput() || !m_input->IsGray()) return;
-    m_output = NewBitmapLike(L"LevelPaper", *m_input, 1, NewPixels::Unset);
-    if (!m_output) return;
-
     const PixelView<const uint8_t> in = ViewOf(*m_input);
     const CellSize size = CellSizeOf(*m_input);
     const CellLevels cells = MeasureCells(in, size);
@@ -139,9 +136,10 @@ void CGMLevelPaper::Process() {
     }
     m_verdict = DecidePaper(m_measures);
 
-    if (IsLevelled())
+    if (IsLevelled()) {
+        m_output = NewBitmapLike(L"LevelPaper", *m_input, 1, NewPixels::Unset);
+        if (!m_output) return;
         DivideByPaper(in, ViewOf(*m_output), cells, size, fit);
-    else
-        ViewOf(*m_output).CopyFrom(in);
+    }
     Succeed();
 }
