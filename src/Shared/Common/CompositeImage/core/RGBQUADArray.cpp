@@ -19,7 +19,8 @@ bool LivesInChunk(int32_t entries) { return entries >= BYTEChunkBuffer::kGranule
 void RGBQUADArray::Create(int entries, CGMBitmap* owner) {
     Release();
     if (LivesInChunk(entries) && entries <= kMostEntries) {
-        m_entries = reinterpret_cast<tagRGBQUAD*>(BYTEChunkBuffer::New(entries * kEntryBytes, owner, nullptr, m_allocator));
+        m_entries =
+            reinterpret_cast<tagRGBQUAD*>(BYTEChunkBuffer::New(entries * kEntryBytes, owner, nullptr, m_allocator));
     } else {
         if (entries >= 0 && !LivesInChunk(entries)) m_entries = new (std::nothrow) tagRGBQUAD[entries];
         if (!m_entries) Trace(L"RGBQUADArray::Create: Failed to allocate %ld buffer", entries);
