@@ -147,15 +147,24 @@ TEST(BlockRules, DustIsExcusedInCleanText) {
 
 TEST(BlockRules, TextBesideALargeShapeMayBeFramed) {
     const BlockMeasures table{.shapes = 101, .text = 100, .large = 1, .nonText = 1};
-    const auto with = [&](double areaSqIn, double largestInkPercent = 0) {
+    const auto with = [&](double areaSqIn, double largestInkPercent = 0, ShapeMeasures largest = {}) {
         BlockMeasures block = table;
         block.areaSqIn = areaSqIn;
         block.largestInkPercent = largestInkPercent;
+        block.largest = largest;
         return block;
     };
+    // At 300 dpi an inch is 300 pixels.
+    const ShapeMeasures photograph{.width = 500, .height = 400, .inkPixels = 150000};
     ExpectVerdicts({
         {"dense", with(6), {Text, Border}},
         {"dense, beside much ink", with(6, 31), {Picture, Border}},
+        {"dense, beside a photograph", with(6, 20, photograph), {Picture, Border}},
+        {"dense, beside a sparse drawing",
+         with(6, 20, {.width = 500, .height = 400, .inkPixels = 99000}),
+         {Text, Border}},
+        {"dense, beside a long bar", with(6, 20, {.width = 2000, .height = 350, .inkPixels = 600000}), {Text, Border}},
+        {"dense, beside a small blot", with(6, 2, {.width = 300, .height = 300, .inkPixels = 89000}), {Text, Border}},
         {"dense, on a page without text", with(6), {Text}, {.noText = true}},
         {"loose", with(7), {Picture, Border}},
         {"sparse", with(49), {Picture, Border}},

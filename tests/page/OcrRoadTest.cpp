@@ -232,6 +232,19 @@ TEST(OcrRoad, DarkPhotographIsKeptAsAPicture) {
     }
 }
 
+TEST(OcrRoad, PhotographInAColumnOfTextIsAPicture) {
+    // A framed advertisement: a photograph with text set close around it.
+    DrawnPage drawn(360, 432, 200);
+    drawn.Frame({30, 30, 300, 372}, 1);
+    drawn.Prose({40, 40, 280, 100});
+    drawn.Picture({40, 146, 150, 120});
+    drawn.Prose({196, 146, 124, 120});
+    drawn.Prose({40, 272, 280, 120});
+    const auto page = Processed(drawn.ToImage(8), {.flags = kOcrRoad});
+    EXPECT_THAT(Kinds(*page), MatchesRegex("I+V*T+"));
+    EXPECT_GT(InkKept(*drawn.ToColor(), *Recomposed(*page)), 0.99);
+}
+
 TEST(ComponentOrder, PicturesThenTextByColumnsThenVectors) {
     const auto at = [](unsigned x, unsigned y, unsigned dpi = 300) {
         BitmapPtr text = GrayBitmap(100, 100, kGrayWhite, dpi);

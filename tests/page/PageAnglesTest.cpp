@@ -154,6 +154,24 @@ TEST(PageAngles, ConfidentDetectorGoesBeforeTheOwnVote) {
     }
 }
 
+// Old books come on paper so grey that every fixed threshold reads it as ink.
+TEST(PageAngles, TextOnGreyPaperIsTurnedAndStraightenedAndRead) {
+    DrawnPage grey(360, 288, 150, GrayColor(150));
+    grey.Prose({36, 36, 288, 216});
+    for (const int turn : {0, 90, 180, 270}) {
+        SCOPED_TRACE(turn);
+        const CxImage image = Scanned(grey, turn, 1.0);
+        const auto angles = Initialized(image, {.flags = OCR_FLAG_AUTOROTATE});
+        EXPECT_EQ(Rotation(*angles), turn);
+        EXPECT_NEAR(angles->GetWasDeskewed(), 1.0, 0.15);
+
+        const auto page = Processed(image, {.flags = kOcrRoad});
+        EXPECT_EQ(Rotation(*page), turn);
+        EXPECT_EQ(Kinds(*page).find('I'), std::string::npos) << Kinds(*page);
+        EXPECT_NE(Kinds(*page).find('T'), std::string::npos);
+    }
+}
+
 TEST(PageAngles, PageWithoutComponentsLiesAsItIsReported) {
     FixedDetector detector({90, 0.5, true, kScriptGreek, 0.5, true});
     const auto page = Processed(DrawnPage(360, 288, 100).ToImage(8), {.flags = kOcrRoad, .detector = &detector});

@@ -38,6 +38,12 @@ TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
         {"staple on a sheet", BoxAt(20, 700, 12, 120), 1, true, {.isSheet = true}},
         {"word in the footer", BoxAt(500, 20, 75, 10), 0.7, false, {.isSheet = true}},
         {"speck in the footer", BoxAt(500, 20, 8, 2), 1, true, {.isSheet = true}},
+        {"word in the header", BoxAt(500, 1620, 75, 10), 0.7, false, {.isSheet = true}},
+        {"speck in the header", BoxAt(500, 1620, 8, 2), 1, true, {.isSheet = true}},
+        {"speck in the left margin", BoxAt(20, 800, 8, 8), 1, true, {.isSheet = true}},
+        {"speck in the right margin", BoxAt(1247, 800, 8, 8), 1, true, {.isSheet = true}},
+        {"chart on a tint box in the margin", BoxAt(275, 600, 995, 271), 0.69, false},
+        {"bed beyond a short sheet", BoxAt(0, 1350, 1275, 300), 1, true},
     };
     for (const auto& c : cases) {
         const auto ink = static_cast<int64_t>(c.fill * static_cast<double>(c.box.Area()));

@@ -54,6 +54,7 @@ struct BlockMeasures {
     int32_t glyphs = 0;  // shapes that the page's text detector has recognised
     double inkPercent = 0;
     double largestInkPercent = 0;  // the share of the block that its largest shape covers
+    ShapeMeasures largest;         // the shape with most ink
     double areaSqIn = 1;
     double aspect = 1;     // height to width
     double sideRatio = 1;  // short side to long side

@@ -144,6 +144,8 @@ private:
     bool IsUnreasonableBitmapSize(uint8_t level) const;
     void ResampleReasonableDPIOriginal();
     page::WorkingMono CreateWorkingMono(CGMBitmap& raster) const;
+    // The same for the angle pass alone, which reads levelled paper at a threshold of its own.
+    page::WorkingMono CreateAnglesMono(CGMBitmap& raster) const;
     void SetFinalPage(const CGMBitmap& raster);
     // Does its work once.
     void ProcessAngles();

@@ -38,7 +38,7 @@ bool OrvandCGMImage::CleanPageForAngles() {
 
 // The page is turned upright, but its skew is only measured.
 void OrvandCGMImage::MeasureAngles() {
-    page::WorkingMono mono = CreateWorkingMono(*m_page);
+    page::WorkingMono mono = CreateAnglesMono(*m_page);
     m_page->SetInverseComponent(mono.inverse);
 
     BitmapPtr noMask;

@@ -40,6 +40,12 @@ page::BlockMeasures MeasureBlock(CGMExtractShapeExtents& extraction, const CGMBi
     const ShapeCensus& census = extraction.ComputeStatistics();
     const double width = mono.GetWidth();
     const double height = mono.GetHeight();
+    page::ShapeMeasures largest{.xDpi = mono.GetXDpi(), .yDpi = mono.GetYDpi()};
+    if (census.largestShape) {
+        largest.width = census.largestShape->extents.Width();
+        largest.height = census.largestShape->extents.Height();
+        largest.inkPixels = census.largestShape->inkPixels;
+    }
     return {.shapes = static_cast<int32_t>(extraction.GetShapes().size()),
             .text = census.textCount,
             .wide = census.wideCount,
@@ -53,6 +59,7 @@ page::BlockMeasures MeasureBlock(CGMExtractShapeExtents& extraction, const CGMBi
             .glyphs = extraction.GetGlyphMatches().all,
             .inkPercent = page::InkPercent(mono),
             .largestInkPercent = Percent(census.largestInkSqPt, census.blockAreaSqPt),
+            .largest = largest,
             .areaSqIn = Ratio(width * height, static_cast<double>(mono.GetXDpi()) * mono.GetYDpi()),
             .aspect = Ratio(height, width),
             .sideRatio = page::SideRatio(mono)};

@@ -142,7 +142,8 @@ void OrvandCGMImage::ProcessOSD(CDetectorOSDEngine* detector) {
 bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bool isSheet, bool deepTables,
                                          CGMDarkForestText& detector) {
     const CTracerScope scope(L"OrvandCGMImage::ProcessOCRComponent(..)");
-    WorkingMono mono = CreateWorkingMono(component);
+    // Unless the component was prepared, this mono only serves to find the angles, and a better one is searched for.
+    WorkingMono mono = prepared ? CreateWorkingMono(component) : CreateAnglesMono(component);
     if (!mono.raster) return false;
     component.SetInverseComponent(mono.inverse);
 

@@ -93,3 +93,9 @@ page::WorkingMono OrvandCGMImage::CreateWorkingMono(CGMBitmap& raster) const {
     const page::ContrastedGray gray = page::CreateWorkingGray(raster);
     return gray.raster ? page::Binarize(*gray.raster, {m_monoThreshold, m_monoDilation}) : page::WorkingMono{};
 }
+
+page::WorkingMono OrvandCGMImage::CreateAnglesMono(CGMBitmap& raster) const {
+    const page::ContrastedGray gray = page::CreateWorkingGray(raster);
+    if (!gray.raster) return {};
+    return page::Binarize(*gray.raster, {page::AnglesThreshold(m_monoThreshold, gray.levelled), m_monoDilation});
+}

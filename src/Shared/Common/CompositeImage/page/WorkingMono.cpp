@@ -1,5 +1,7 @@
 #include "page/WorkingMono.h"
 
+#include <algorithm>
+
 #include "page/Steps.h"
 #include "pixels/CGMContrastAdjustGray.h"
 #include "pixels/CGMConvertToGray.h"
@@ -7,9 +9,11 @@
 #include "pixels/CGMDetectWhiteOnBlack.h"
 #include "pixels/CGMDilateMono.h"
 #include "pixels/CGMGrayHistogram.h"
+#include "pixels/CGMLevelPaper.h"
 #include "pixels/CGMMonoNoiseFilter.h"
 #include "pixels/CGMShrinkColor.h"
 #include "pixels/CGMShrinkGray.h"
+#include "tracing/CTracer.h"
 
 namespace page {
 
@@ -30,7 +34,22 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
     } else {
         gray = Run(CGMConvertToGray(&source));
     }
-    return gray ? AdjustContrast(*gray) : ContrastedGray{};
+    if (!gray) return {};
+    // The contrast is stretched from the darkest to the lightest level of the histogram, so grey paper must first be
+    // made white for the thresholds that follow to tell ink from paper.
+    CGMLevelPaper paper(gray.get());
+    if (!Replace(gray, paper)) return {};
+    const paper::PaperMeasures& measures = paper.GetMeasures();
+    Trace(L"LevelPaper paper %d, cells %d, agreeing %d, inked %d, verdict %d", measures.paperLevel, measures.cells,
+          measures.agreeingCells, measures.inkedCells, static_cast<int>(paper.GetVerdict()));
+    ContrastedGray adjusted = AdjustContrast(*gray);
+    adjusted.levelled = paper.IsLevelled();
+    return adjusted;
+}
+
+uint8_t AnglesThreshold(uint8_t threshold, bool levelled) {
+    constexpr uint8_t kLevelledPaperThreshold = 200;
+    return levelled ? std::min(threshold, kLevelledPaperThreshold) : threshold;
 }
 
 WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity) {

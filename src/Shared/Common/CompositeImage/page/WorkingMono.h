@@ -9,6 +9,7 @@ namespace page {
 struct ContrastedGray {
     BitmapPtr raster;  // null when a step failed
     bool stretched = false;
+    bool levelled = false;  // its paper was grey or uneven, and has been made white
 };
 
 // The page as the detectors read it: black and white, without lone specks, and always dark on light.
@@ -19,8 +20,11 @@ struct WorkingMono {
 };
 
 ContrastedGray AdjustContrast(CGMBitmap& gray, bool forDetection = false);
-// From 400 dpi on it has half the resolution of the source.
+// From 400 dpi on it has half the resolution of the source. Its paper is white, whatever the source's was.
 ContrastedGray CreateWorkingGray(CGMBitmap& source);
+// The threshold at which the angle pass reads a working grey. Levelling turns the paper's grain and stains into light
+// greys just under white, which the usual threshold of a grey page would make into specks that hide the text lines.
+uint8_t AnglesThreshold(uint8_t threshold, bool levelled);
 // `detectPolarity` clear keeps the mono as the threshold makes it, even when it is mostly black.
 WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity = true);
 

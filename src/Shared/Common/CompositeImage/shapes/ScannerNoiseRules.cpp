@@ -30,6 +30,14 @@ bool CrossesPage(Edge start, Edge end, double lengthPercent, Edge side, Edge oth
     return (start.touched && end.touched && clearancePt > 18) || (lengthPercent > 90 && clearancePt > 80);
 }
 
+// A chart, a tint box or a photograph printed into the margin. Scanner noise is thin (borders, shadows, bleed from the
+// facing page) or small (specks), and what runs the whole length or width of the page is a border or the bed beyond
+// the sheet; a large, compact and well inked shape short of that is part of the page.
+bool IsPrintedPanel(const EdgeMeasures& m) {
+    return m.inkSqPt > 4.0 * kPointsPerInch * kPointsPerInch && m.fill > 0.4 && m.aspect > 0.15 &&
+           m.widthPercent < 99.0 && m.heightPercent < 99.0;
+}
+
 // A table or a drawing that reaches the edge.
 bool IsLargeArtwork(const EdgeMeasures& m) {
     const double shorterPercent = std::min(m.widthPercent, m.heightPercent);
@@ -42,18 +50,20 @@ bool IsLargeBlob(const EdgeMeasures& m) {
     return m.areaSqIn > 0.75 && std::max(m.widthPercent, m.heightPercent) > 20 && 100 * m.fill > 80;
 }
 
-// A word of a footer, run together by the reduction.
-bool IsFooterMark(const EdgeMeasures& m) {
+// A word of a header or a footer, run together by the reduction.
+bool IsRunningMark(const EdgeMeasures& m) {
     const int edges = m.EdgesTouched();
-    const bool flatAtFoot =
-        (edges == 1 && m.top.touched && m.aspect < 0.5) || (edges == 0 && m.top.distancePt < 12.0 && m.aspect < 0.4);
-    return flatAtFoot && m.inkSqPt < 300 && m.heightPercent < 2.0 && m.widthPercent > 1.0 && m.widthPercent < 10.0;
+    const auto flatAt = [&](Edge edge) {
+        return (edges == 1 && edge.touched && m.aspect < 0.5) ||
+               (edges == 0 && edge.distancePt < 12.0 && m.aspect < 0.4);
+    };
+    return (flatAt(m.top) || flatAt(m.bottom)) && m.inkSqPt < 300 && m.heightPercent < 2.0 && m.widthPercent > 1.0 &&
+           m.widthPercent < 10.0;
 }
 
 }  // namespace
 
 EdgeMeasures MeasureAgainstEdges(const CGMExtents& box, int64_t inkPixels, const CGMBitmap& page, bool isSheet) {
-    constexpr int kFrameDpi = 300;
     const auto width = static_cast<int32_t>(page.GetWidth());
     const auto height = static_cast<int32_t>(page.GetHeight());
     const double xDpi = page.GetXDpi();
@@ -71,8 +81,7 @@ EdgeMeasures MeasureAgainstEdges(const CGMExtents& box, int64_t inkPixels, const
         .right = edgeAt(width - box.right, xDpi),
         .top = edgeAt(box.top, yDpi),
         .bottom = edgeAt(height - box.bottom, yDpi),
-        // On a raster of lower resolution, the frame thus takes in the margins at the last row and the last column.
-        .meetsInnerFrame = box.Intersects(CGMExtents::FromBitmap(&page, kFrameDpi).Inflated(-frameInset, -frameInset)),
+        .meetsInnerFrame = box.Intersects(CGMExtents(0, 0, width, height).Inflated(-frameInset, -frameInset)),
         .areaSqIn = Ratio(area, xDpi * yDpi),
         .widthPercent = Percent(box.Width(), width),
         .heightPercent = Percent(box.Height(), height),
@@ -84,12 +93,12 @@ EdgeMeasures MeasureAgainstEdges(const CGMExtents& box, int64_t inkPixels, const
 
 bool IsScannerNoise(const EdgeMeasures& shape, bool removeBlobs) {
     if (IsEdgeShape(shape)) {
-        return !IsSolidPanel(shape) && !IsLargeArtwork(shape) &&
+        return !IsSolidPanel(shape) && !IsPrintedPanel(shape) && !IsLargeArtwork(shape) &&
                !CrossesPage(shape.left, shape.right, shape.widthPercent, shape.top, shape.bottom) &&
                !CrossesPage(shape.top, shape.bottom, shape.heightPercent, shape.left, shape.right);
     }
     if (shape.meetsInnerFrame) return removeBlobs && IsLargeBlob(shape);
-    return !IsFooterMark(shape);
+    return !IsRunningMark(shape);
 }
 
 }  // namespace shapes

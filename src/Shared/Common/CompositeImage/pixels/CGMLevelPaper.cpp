@@ -1,0 +1,104 @@
+#include "pixels/CGMLevelPaper.h"
+
+#include <algorithm>
+#include <array>
+#include <ranges>
+
+#include "core/PixelView.h"
+
+using namespace paper;
+
+namespace {
+
+struct CellSize {
+    int width;
+    int height;
+    int step;  // between the pixels that are counted, in both directions
+};
+
+// At a step of a third of the resolution in hundreds, a cell of 300 dpi still counts 625 pixels, and costs a ninth.
+CellSize CellSizeOf(const CGMBitmap& gray) {
+    const int width = std::max(1, static_cast<int>(gray.GetXDpi()) / kCellsPerInch);
+    const int height = std::max(1, static_cast<int>(gray.GetYDpi()) / kCellsPerInch);
+    return {width, height, std::max(1, static_cast<int>(gray.GetXDpi()) / 100)};
+}
+
+// The level at which the pixels at or below it first reach the percentile.
+int LevelAtPercentile(const std::array<uint32_t, 256>& histogram, uint32_t count, int percentile) {
+    const uint64_t wanted = std::max<uint64_t>(1, (uint64_t{count} * static_cast<uint64_t>(percentile) + 99) / 100);
+    uint64_t seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += histogram[static_cast<size_t>(level)];
+        if (seen >= wanted) return level;
+    }
+    return 255;
+}
+
+CellLevels MeasureCells(PixelView<const uint8_t> gray, CellSize size) {
+    CellLevels cells;
+    const int columns = gray.Width() / size.width;
+    const int rows = gray.Height() / size.height;
+    for (int row = 1; row + 1 < rows; ++row) {
+        for (int column = 1; column + 1 < columns; ++column) {
+            std::array<uint32_t, 256> histogram{};
+            uint32_t count = 0;
+            const PixelView<const uint8_t> cell =
+                gray.Crop(CGMExtents::FromSize(column * size.width, row * size.height, size.width, size.height));
+            for (int y = 0; y < cell.Height(); y += size.step) {
+                const std::span<const uint8_t> line = cell.Row(y);
+                for (size_t x = 0; x < line.size(); x += static_cast<size_t>(size.step)) ++histogram[line[x]];
+                count += static_cast<uint32_t>((line.size() + static_cast<size_t>(size.step) - 1) / size.step);
+            }
+            cells.light.push_back(LevelAtPercentile(histogram, count, kLightPercentile));
+            cells.dark.push_back(LevelAtPercentile(histogram, count, kDarkPercentile));
+            cells.centreX.push_back((column + 0.5) * size.width);
+            cells.centreY.push_back((row + 0.5) * size.height);
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+void CGMLevelPaper::Process() {
+    if (!HasInput() || !m_input->IsGray()) return;
+    m_output = NewBitmapLike(L"LevelPaper", *m_input, 1, NewPixels::Unset);
+    if (!m_output) return;
+
+    const PixelView<const uint8_t> in = ViewOf(*m_input);
+    const CellLevels cells = MeasureCells(in, CellSizeOf(*m_input));
+    m_measures = {.cells = static_cast<int>(cells.Count()), .paperLevel = MedianLevel(cells.light)};
+    SurfaceFit fit;
+    if (m_measures.cells >= kMinimumCells && m_measures.paperLevel < kLightPaper) {
+        fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
+        m_measures.agreeingCells = fit.agreeingCells;
+        m_measures.inkedCells =
+            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
+                                                   [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));
+    }
+    m_verdict = DecidePaper(m_measures);
+
+    if (IsLevelled())
+        Divide(fit);
+    else
+        ViewOf(*m_output).CopyFrom(in);
+    Succeed();
+}
+
+// Beyond the cells that agree the surface is only extrapolated, so it is held within their levels: a corner must not
+// be divided by nearly nothing.
+void CGMLevelPaper::Divide(const SurfaceFit& fit) {
+    const PixelView<const uint8_t> in = ViewOf(*m_input);
+    const PixelView<uint8_t> out = ViewOf(*m_output);
+    const double lowest = std::max(1, fit.lowestAgreeing);
+    for (int y = 0; y < in.Height(); ++y) {
+        const std::span<const uint8_t> source = in.Row(y);
+        const std::span<uint8_t> target = out.Row(y);
+        for (int x = 0; x < in.Width(); ++x) {
+            const double paperLevel = std::clamp(fit.surface.At(x + 0.5, y + 0.5), lowest, 255.0);
+            const int level = std::min(255, static_cast<int>(source[x] * 255.0 / paperLevel + 0.5));
+            // 254 marks transparency in the pipeline.
+            target[x] = static_cast<uint8_t>(level == kGrayTransparent ? kGrayWhite : level);
+        }
+    }
+}

@@ -1,0 +1,115 @@
+#include "pixels/PaperRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace paper {
+namespace {
+
+// The first fit is made to the cells within this many grey levels of the median, so that a dark photograph in a corner
+// can't bend it. Each further pass keeps the cells within the next tolerance of the previous fit: the first are wide,
+// so that cells which light and stains have taken far from the median come back, and the last ones are what agreeing
+// means.
+constexpr int kMedianTolerance = 64;
+constexpr std::array kTolerances{48, 32, 24, 16, 16};
+
+using Terms = std::array<double, 6>;
+
+Terms TermsAt(double u, double v) { return {1, u, v, u * u, u * v, v * v}; }
+
+// Least squares by the normal equations, solved with partial pivoting. A term that the cells can't determine, as x²
+// on a page one cell wide, is left at 0.
+Terms Solve(std::array<Terms, 6> matrix, Terms right) {
+    std::array<int, 6> pivotRow{};
+    std::array<bool, 6> usable{};
+    constexpr double kSingular = 1e-9;
+    for (size_t column = 0, row = 0; column < 6 && row < 6; ++column) {
+        size_t best = row;
+        for (size_t r = row; r < 6; ++r)
+            if (std::abs(matrix[r][column]) > std::abs(matrix[best][column])) best = r;
+        if (std::abs(matrix[best][column]) < kSingular) continue;
+        std::swap(matrix[best], matrix[row]);
+        std::swap(right[best], right[row]);
+        for (size_t r = 0; r < 6; ++r) {
+            if (r == row || matrix[r][column] == 0) continue;
+            const double factor = matrix[r][column] / matrix[row][column];
+            for (size_t c = column; c < 6; ++c) matrix[r][c] -= factor * matrix[row][c];
+            right[r] -= factor * right[row];
+        }
+        pivotRow[column] = static_cast<int>(row);
+        usable[column] = true;
+        ++row;
+    }
+    Terms solution{};
+    for (size_t column = 0; column < 6; ++column)
+        if (usable[column]) solution[column] = right[pivotRow[column]] / matrix[pivotRow[column]][column];
+    return solution;
+}
+
+Surface Fit(const CellLevels& cells, const std::vector<bool>& agrees, double halfWidth, double halfHeight) {
+    Surface surface{.halfWidth = halfWidth, .halfHeight = halfHeight};
+    std::array<Terms, 6> matrix{};
+    Terms right{};
+    for (size_t i = 0; i < cells.Count(); ++i) {
+        if (!agrees[i]) continue;
+        const Terms terms = TermsAt(cells.centreX[i] / halfWidth - 1, cells.centreY[i] / halfHeight - 1);
+        for (size_t r = 0; r < 6; ++r) {
+            for (size_t c = 0; c < 6; ++c) matrix[r][c] += terms[r] * terms[c];
+            right[r] += terms[r] * cells.light[i];
+        }
+    }
+    surface.terms = Solve(matrix, right);
+    return surface;
+}
+
+}  // namespace
+
+double Surface::At(double x, double y) const {
+    const Terms at = TermsAt(x / halfWidth - 1, y / halfHeight - 1);
+    double sum = 0;
+    for (size_t i = 0; i < at.size(); ++i) sum += terms[i] * at[i];
+    return sum;
+}
+
+int MedianLevel(std::span<const int> levels) {
+    if (levels.empty()) return 255;
+    std::vector<int> sorted(levels.begin(), levels.end());
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return *middle;
+}
+
+SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double halfHeight) {
+    const int median = MedianLevel(cells.light);
+    std::vector<bool> agrees(cells.Count());
+    for (size_t i = 0; i < cells.Count(); ++i) agrees[i] = std::abs(cells.light[i] - median) <= kMedianTolerance;
+    SurfaceFit fit;
+    for (const int tolerance : kTolerances) {
+        fit.surface = Fit(cells, agrees, halfWidth, halfHeight);
+        fit.agreeingCells = 0;
+        fit.lowestAgreeing = 255;
+        for (size_t i = 0; i < cells.Count(); ++i) {
+            agrees[i] = std::abs(cells.light[i] - fit.surface.At(cells.centreX[i], cells.centreY[i])) <= tolerance;
+            if (!agrees[i]) continue;
+            ++fit.agreeingCells;
+            fit.lowestAgreeing = std::min(fit.lowestAgreeing, cells.light[i]);
+        }
+        if (fit.agreeingCells == 0) break;
+    }
+    return fit;
+}
+
+bool IsInked(int light, int dark) { return 2 * dark < light; }
+
+PaperVerdict DecidePaper(const PaperMeasures& measures) {
+    if (measures.cells < kMinimumCells) return PaperVerdict::TooSmall;
+    if (measures.paperLevel >= kLightPaper) return PaperVerdict::Light;
+    // Text, stains and a photograph or two leave most of a page's cells on its paper.
+    if (2 * measures.agreeingCells < measures.cells) return PaperVerdict::Picture;
+    // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it
+    // white, and it would be lost; printed paper shows its ink in a good share of its cells.
+    if (5 * measures.inkedCells < measures.cells) return PaperVerdict::NoPrint;
+    return PaperVerdict::Level;
+}
+
+}  // namespace paper

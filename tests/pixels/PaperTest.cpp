@@ -1,0 +1,176 @@
+#include <cmath>
+
+#include "pixels/CGMLevelPaper.h"
+#include "pixels/Rasters.h"
+#include "support/DrawnPage.h"
+
+namespace {
+
+using paper::PaperVerdict;
+
+TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
+    struct Case {
+        const char* name;
+        paper::PaperMeasures measures;
+        PaperVerdict verdict;
+    };
+    const Case cases[] = {
+        {"grey paper", {.cells = 600, .paperLevel = 170, .agreeingCells = 560, .inkedCells = 400}, PaperVerdict::Level},
+        {"just under light",
+         {.cells = 600, .paperLevel = 199, .agreeingCells = 600, .inkedCells = 400},
+         PaperVerdict::Level},
+        {"light enough",
+         {.cells = 600, .paperLevel = 200, .agreeingCells = 600, .inkedCells = 400},
+         PaperVerdict::Light},
+        {"half agree", {.cells = 600, .paperLevel = 150, .agreeingCells = 300, .inkedCells = 400}, PaperVerdict::Level},
+        {"under half agree",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 299, .inkedCells = 400},
+         PaperVerdict::Picture},
+        {"a fifth inked",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 120},
+         PaperVerdict::Level},
+        {"too little ink",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 119},
+         PaperVerdict::NoPrint},
+        {"a small photograph",
+         {.cells = 59, .paperLevel = 120, .agreeingCells = 59, .inkedCells = 59},
+         PaperVerdict::TooSmall},
+        {"the smallest page",
+         {.cells = 60, .paperLevel = 120, .agreeingCells = 60, .inkedCells = 60},
+         PaperVerdict::Level},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(paper::DecidePaper(c.measures), c.verdict);
+    }
+}
+
+// A grid of cells on a page of 20 by 20 units, whose levels `level` gives.
+template <class Level>
+paper::CellLevels Cells(Level level) {
+    paper::CellLevels cells;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            cells.centreX.push_back(2 * column + 1);
+            cells.centreY.push_back(2 * row + 1);
+            cells.light.push_back(level(column, row));
+        }
+    }
+    return cells;
+}
+
+TEST(PaperRules, SurfaceFollowsTheLightAndLeavesOutWhatDiffers) {
+    // Light that falls off towards one side, with a dark photograph over a fifth of the cells.
+    const auto lit = [](int column, int row) { return 200 - 3 * column - column * column / 2 + row; };
+    const auto withPhotograph = [&](int column, int row) { return column < 4 && row < 5 ? 60 : lit(column, row); };
+    const paper::SurfaceFit fit = paper::FitPaperSurface(Cells(withPhotograph), 10, 10);
+    EXPECT_EQ(fit.agreeingCells, 80);
+    EXPECT_EQ(fit.lowestAgreeing, lit(9, 0));
+    EXPECT_NEAR(fit.surface.At(1, 1), lit(0, 0), 1.0) << "under the photograph, the paper is the fit's";
+    EXPECT_NEAR(fit.surface.At(19, 19), lit(9, 9), 1.0);
+
+    // A photograph's light levels follow no smooth surface.
+    const auto photograph = [](int column, int row) { return 128 + static_cast<int>(100 * std::sin(column * row)); };
+    const paper::SurfaceFit picture = paper::FitPaperSurface(Cells(photograph), 10, 10);
+    EXPECT_LT(2 * picture.agreeingCells, 100);
+
+    // One row of cells can't tell the curvature from top to bottom, and is still levelled along its length.
+    paper::CellLevels row;
+    for (int column = 0; column < 70; ++column) {
+        row.centreX.push_back(column + 0.5);
+        row.centreY.push_back(5);
+        row.light.push_back(150 + column);
+    }
+    const paper::SurfaceFit thin = paper::FitPaperSurface(row, 35, 5);
+    EXPECT_EQ(thin.agreeingCells, 70);
+    EXPECT_NEAR(thin.surface.At(10.5, 5), 160, 0.5);
+}
+
+// Prose on white paper, shaded by `shade` of (x, y) in inches, which gives the share of light that reaches the paper.
+template <class Shade>
+BitmapPtr ShadedPage(unsigned dpi, Shade shade) {
+    support::DrawnPage drawn(360, 288, dpi);
+    drawn.Prose({36, 36, 288, 216});
+    BitmapPtr gray = drawn.ToGray();
+    const PixelView<uint8_t> view = ViewOf(*gray);
+    for (int y = 0; y < view.Height(); ++y)
+        for (int x = 0; x < view.Width(); ++x)
+            view(x, y) = static_cast<uint8_t>(view(x, y) * shade(x / double(dpi), y / double(dpi)));
+    return gray;
+}
+
+struct Levelled {
+    explicit Levelled(CGMBitmap& gray) : step(&gray) { output = Run(step); }
+
+    CGMLevelPaper step;
+    BitmapPtr output;
+};
+
+// The lightest and the darkest tenth of the text lines' pixels, as (paper, ink).
+std::pair<int, int> PaperAndInk(const CGMBitmap& gray, CGMExtents lines) {
+    std::vector<int> levels;
+    const PixelView<const uint8_t> view = ViewOf(gray).Crop(lines);
+    for (int y = 0; y < view.Height(); ++y) levels.insert(levels.end(), view.Row(y).begin(), view.Row(y).end());
+    std::ranges::sort(levels);
+    return {levels[levels.size() * 9 / 10], levels[levels.size() / 20]};
+}
+
+TEST(LevelPaper, MakesGreyAndUnevenPaperWhiteAndKeepsTheInkDark) {
+    struct Case {
+        const char* name;
+        double (*shade)(double x, double y);
+    };
+    const Case cases[] = {
+        {"grey", [](double, double) { return 0.66; }},
+        {"dark towards one side", [](double x, double) { return 0.9 - 0.08 * x; }},
+        {"a lamp in one corner", [](double x, double y) { return 0.85 - 0.012 * (x * x + y * y); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BitmapPtr page = ShadedPage(100, c.shade);
+        Levelled levelled(*page);
+        ASSERT_TRUE(levelled.output);
+        EXPECT_EQ(levelled.step.GetVerdict(), PaperVerdict::Level);
+        EXPECT_LT(levelled.step.GetMeasures().paperLevel, 200);
+        // The left and the right half of the text, each as a reader sees it.
+        for (const CGMExtents half : {CGMExtents{60, 60, 250, 340}, CGMExtents{250, 60, 440, 340}}) {
+            const auto [paper, ink] = PaperAndInk(*levelled.output, half);
+            EXPECT_GE(paper, 250);
+            EXPECT_LE(ink, 110);
+        }
+        EXPECT_EQ(CountPixels(ViewOf(*levelled.output), kGrayTransparent), 0) << "254 is the pipeline's own";
+    }
+}
+
+TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
+    struct Case {
+        const char* name;
+        BitmapPtr page;
+        PaperVerdict verdict;
+    };
+    support::DrawnPage photograph(360, 288, 100);
+    photograph.Picture({0, 0, 360, 288});
+    // Dark and smooth, it agrees with a surface as paper would.
+    const BitmapPtr dark = photograph.ToGray();
+    TransformPixels(ViewOf(std::as_const(*dark)), ViewOf(*dark), [](uint8_t level) { return level * 2 / 5; });
+    Case cases[] = {
+        {"white paper", ShadedPage(100, [](double, double) { return 1.0; }), PaperVerdict::Light},
+        {"a small grey raster", GrayBitmap(200, 200, 150, 100), PaperVerdict::TooSmall},
+        {"a photograph", photograph.ToGray(), PaperVerdict::Picture},
+        {"a dark photograph", CopyBitmap(L"Test", *dark), PaperVerdict::NoPrint},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Levelled levelled(*c.page);
+        ASSERT_TRUE(levelled.output);
+        EXPECT_EQ(levelled.step.GetVerdict(), c.verdict);
+        EXPECT_TRUE(SamePixels(*levelled.output, *c.page));
+    }
+}
+
+TEST(LevelPaper, RefusesWhatIsNotGrey) {
+    const BitmapPtr color = ColorBitmap(400, 400, kWhite, 100);
+    EXPECT_FALSE(OutputOf(CGMLevelPaper(color.get())));
+}
+
+}  // namespace
