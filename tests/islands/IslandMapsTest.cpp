@@ -98,6 +98,12 @@ TEST(ColorIslands, WeighsColorAgainstInk) {
         ASSERT_TRUE(Succeeds(step));
         EXPECT_EQ(step.HasColor(), c.hasColor) << c.inkPixels;
         EXPECT_EQ(CountPixels(ViewOf(*step.GetOutput()), kIsland), 10);
+
+        CGMBuildColorIslands verdict(page.get(), true, CGMBuildColorIslands::Reads::Verdict);
+        ASSERT_TRUE(Succeeds(verdict));
+        EXPECT_EQ(verdict.HasColor(), c.hasColor) << c.inkPixels;
+        EXPECT_EQ(verdict.GetThreshold(), step.GetThreshold());
+        EXPECT_EQ(verdict.GetOutput(), nullptr);
     }
 }
 

@@ -74,6 +74,38 @@ TEST(BlockRules, KeepsOnlySolidDotsAndEqualsSignsOfDust) {
     for (const auto& c : cases) EXPECT_EQ(IsDustWorthKeeping(c.shapes), c.kept) << c.what;
 }
 
+TEST(BlockRules, APhotographInTextIsOneSolidCompactShape) {
+    // At 300 dpi an inch is 300 pixels.
+    const struct {
+        const char* what;
+        ShapeMeasures largest;
+        bool picture;
+    } cases[] = {
+        {"photograph", {.width = 500, .height = 400, .inkPixels = 150000}, true},
+        {"sparse drawing", {.width = 500, .height = 400, .inkPixels = 99000}, false},
+        {"long bar", {.width = 2000, .height = 350, .inkPixels = 600000}, false},
+        {"small blot", {.width = 300, .height = 300, .inkPixels = 89000}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HoldsSolidPicture({.largest = c.largest}), c.picture) << c.what;
+}
+
+TEST(BlockRules, AShortRuleIsNoSpeck) {
+    // At 300 dpi half an inch is 150 pixels.
+    const struct {
+        const char* what;
+        ShapeMeasures shape;
+        bool rule;
+    } cases[] = {
+        {"stroke between two columns", {.width = 8, .height = 330, .inkPixels = 1700}, true},
+        {"the same across", {.width = 330, .height = 8, .inkPixels = 1700}, true},
+        {"half an inch", {.width = 8, .height = 150, .inkPixels = 800}, true},
+        {"shorter", {.width = 8, .height = 149, .inkPixels = 800}, false},
+        {"too thick for its length", {.width = 16, .height = 150, .inkPixels = 2000}, false},
+        {"a broken, slanting trail", {.width = 12, .height = 330, .inkPixels = 1500}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsShortRule(c.shape), c.rule) << c.what;
+}
+
 TEST(BlockRules, AThickerRuleMustBeLonger) {
     EXPECT_TRUE(IsThinRule(11, 2));
     EXPECT_FALSE(IsThinRule(10, 2));
@@ -147,24 +179,15 @@ TEST(BlockRules, DustIsExcusedInCleanText) {
 
 TEST(BlockRules, TextBesideALargeShapeMayBeFramed) {
     const BlockMeasures table{.shapes = 101, .text = 100, .large = 1, .nonText = 1};
-    const auto with = [&](double areaSqIn, double largestInkPercent = 0, ShapeMeasures largest = {}) {
+    const auto with = [&](double areaSqIn, double largestInkPercent = 0) {
         BlockMeasures block = table;
         block.areaSqIn = areaSqIn;
         block.largestInkPercent = largestInkPercent;
-        block.largest = largest;
         return block;
     };
-    // At 300 dpi an inch is 300 pixels.
-    const ShapeMeasures photograph{.width = 500, .height = 400, .inkPixels = 150000};
     ExpectVerdicts({
         {"dense", with(6), {Text, Border}},
         {"dense, beside much ink", with(6, 31), {Picture, Border}},
-        {"dense, beside a photograph", with(6, 20, photograph), {Picture, Border}},
-        {"dense, beside a sparse drawing",
-         with(6, 20, {.width = 500, .height = 400, .inkPixels = 99000}),
-         {Text, Border}},
-        {"dense, beside a long bar", with(6, 20, {.width = 2000, .height = 350, .inkPixels = 600000}), {Text, Border}},
-        {"dense, beside a small blot", with(6, 2, {.width = 300, .height = 300, .inkPixels = 89000}), {Text, Border}},
         {"dense, on a page without text", with(6), {Text}, {.noText = true}},
         {"loose", with(7), {Picture, Border}},
         {"sparse", with(49), {Picture, Border}},

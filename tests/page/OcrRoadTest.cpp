@@ -39,6 +39,12 @@ CxImage WithAlpha(const DrawnPage& drawn) {
     return image;
 }
 
+BitmapPtr CropOf(const CGMBitmap& color, const CGMExtents& place) {
+    BitmapPtr part = ColorBitmap(place.Width(), place.Height(), kWhite, color.GetXDpi());
+    TransformPixels(ColorViewOf(color).Crop(place), ColorViewOf(*part), [](tagRGBQUAD c) { return c; });
+    return part;
+}
+
 const CGMOCRBitmap& LastOf(const OrvandCGMImage& page) {
     return dynamic_cast<const CGMOCRBitmap&>(*page.GetCGMComponent(page.Count() - 1));
 }
@@ -250,7 +256,9 @@ TEST(OcrRoad, PhotographInAColumnOfTextIsAPicture) {
     drawn.Prose({40, 272, 280, 120});
     const auto page = Processed(drawn.ToImage(8), {.flags = kOcrRoad});
     EXPECT_THAT(Kinds(*page), MatchesRegex("I+V*T+"));
-    EXPECT_GT(InkKept(*drawn.ToColor(), *Recomposed(*page)), 0.99);
+    // The frame is drawn anew, to within a point or two.
+    const CGMExtents inside = drawn.PixelsOf({34, 34, 292, 364});
+    EXPECT_GT(InkKept(*CropOf(*drawn.ToColor(), inside), *CropOf(*Recomposed(*page), inside)), 0.99);
 }
 
 TEST(ComponentOrder, PicturesThenTextByColumnsThenVectors) {

@@ -3,6 +3,7 @@
 #include "PageRun.h"
 #include "glyphs/CGMDarkForestAutoRotate.h"
 #include "page/OrvandCGMAutoRotate.h"
+#include "page/OrvandCGMDeskew.h"
 #include "shapes/CGMAutoRotate.h"
 #include "support/TestRasters.h"
 
@@ -48,6 +49,38 @@ Chain TurnUpright(const CGMBitmap& mono) {
     CGMAutoRotate alignment(alone.get());
     EXPECT_TRUE(Succeeds(alignment));
     return {rotate.GetAngle(), !Succeeds(CGMDarkForestAutoRotate(alone.get())), alignment.GetAngle()};
+}
+
+// A page that stays as it is is not copied: the steps make no output, and the caller keeps its page.
+TEST(PageAngles, OnlyATurnedOrLevelledPageIsCopied) {
+    DrawnPage upright(400, 300, 300);
+    upright.Prose({20, 20, 360, 260});
+    const BitmapPtr page = upright.ToGray();
+    BitmapPtr mono = upright.ToMono();
+    BitmapPtr noMask;
+    OrvandCGMAutoRotate rotate(page.get(), mono, noMask, true);
+    ASSERT_TRUE(Succeeds(rotate));
+    EXPECT_EQ(rotate.GetAngle(), 0);
+    EXPECT_EQ(rotate.GetOutput(), nullptr);
+    OrvandCGMDeskew level(page.get(), mono, noMask, {.apply = true});
+    ASSERT_TRUE(Succeeds(level));
+    EXPECT_EQ(level.GetAngle(), 0);
+    EXPECT_EQ(level.GetOutput(), nullptr);
+
+    upright.Tilt(1.5);
+    const BitmapPtr tilted = upright.ToGray();
+    tilted->SetInverseComponent(true);
+    for (const bool noPadding : {false, true}) {
+        BitmapPtr tiltedMono = upright.ToMono();
+        OrvandCGMDeskew deskew(tilted.get(), tiltedMono, noMask, {.apply = true, .noPadding = noPadding});
+        ASSERT_TRUE(Succeeds(deskew));
+        EXPECT_NE(deskew.GetAngle(), 0);
+        ASSERT_NE(deskew.GetOutput(), nullptr);
+        const unsigned padding = noPadding ? 0 : 30;
+        EXPECT_EQ(deskew.GetOutput()->GetWidth(), tilted->GetWidth() + padding);
+        EXPECT_EQ(tiltedMono->GetWidth(), tilted->GetWidth() + padding);
+        EXPECT_TRUE(deskew.GetOutput()->IsInverseComponent());
+    }
 }
 
 TEST(PageAngles, ShapeAlignmentOnlyBreaksATieOfTheGlyphs) {

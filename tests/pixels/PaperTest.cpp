@@ -32,6 +32,18 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
         {"too little ink",
          {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 119},
          PaperVerdict::NoPrint},
+        {"light, with a dark corner",
+         {.cells = 600, .paperLevel = 202, .agreeingCells = 540, .inkedCells = 300, .darkestPaper = 159},
+         PaperVerdict::Level},
+        {"light, with a corner not so dark",
+         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .inkedCells = 600, .darkestPaper = 160},
+         PaperVerdict::Light},
+        {"light, and a picture besides",
+         {.cells = 600, .paperLevel = 202, .agreeingCells = 539, .inkedCells = 600, .darkestPaper = 100},
+         PaperVerdict::Light},
+        {"light, and hardly printed",
+         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .inkedCells = 299, .darkestPaper = 100},
+         PaperVerdict::Light},
         {"a small photograph",
          {.cells = 59, .paperLevel = 120, .agreeingCells = 59, .inkedCells = 59},
          PaperVerdict::TooSmall},
@@ -86,6 +98,71 @@ TEST(PaperRules, SurfaceFollowsTheLightAndLeavesOutWhatDiffers) {
     EXPECT_NEAR(thin.surface.At(10.5, 5), 160, 0.5);
 }
 
+TEST(PaperRules, LocalShadesFollowStainsOnPrintOnly) {
+    const paper::Surface flat{.terms = {200, 0, 0, 0, 0, 0}};
+    struct Cell {
+        int light, middle, dark;
+    };
+    const Cell printed{200, 196, 40};
+    const Cell stained{140, 136, 30};
+    const Cell deepStain{60, 58, 10};
+    const Cell sky{140, 138, 130};
+    // Ten by ten cells, with a block of three by three at the bottom left that `block` fills.
+    const auto grid = [](Cell block, Cell rest) {
+        paper::CellLevels cells = Cells([](int, int) { return 0; });
+        cells.columns = 10;
+        for (size_t i = 0; i < cells.Count(); ++i) {
+            const Cell c = i % 10 < 3 && i / 10 < 3 ? block : rest;
+            cells.light[i] = c.light;
+            cells.middle.push_back(c.middle);
+            cells.dark.push_back(c.dark);
+        }
+        return cells;
+    };
+    struct Case {
+        const char* name;
+        paper::CellLevels cells;
+        double inStain;  // the shade of the block's corner cell
+        double far;      // and of the opposite corner
+    };
+    const Case cases[] = {
+        {"a stain over print", grid(stained, printed), 0.7, 1.0},
+        {"a stain darker than any shade", grid(deepStain, printed), 0.6, 1.0},
+        {"a smooth photograph, as flat as paper", grid(sky, printed), 1.0, 1.0},
+        {"hardly any print nearby", grid(printed, sky), 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> shades = paper::LocalShades(c.cells, flat);
+        EXPECT_DOUBLE_EQ(shades[0], c.inStain);
+        EXPECT_DOUBLE_EQ(shades[99], c.far);
+    }
+}
+
+TEST(PaperRules, GrainyBlankPaperIsDividedByItsMedian) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 3>> cells;  // light, middle and dark levels
+        double allowance;
+    };
+    const Case cases[] = {
+        {"clean paper", {{200, 200, 196}, {200, 198, 190}, {200, 196, 40}}, 1.0},
+        {"film grain", {{200, 180, 150}, {200, 178, 152}, {200, 176, 150}, {200, 199, 30}}, 0.89},
+        {"more grain than paper", {{200, 120, 101}, {200, 140, 110}}, 0.8},
+        {"all printed", {{200, 196, 40}, {180, 170, 30}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paper::CellLevels cells;
+        for (const auto& [light, middle, dark] : c.cells) {
+            cells.light.push_back(light);
+            cells.middle.push_back(middle);
+            cells.dark.push_back(dark);
+        }
+        EXPECT_DOUBLE_EQ(paper::GrainAllowance(cells), c.allowance);
+    }
+}
+
 // Prose on white paper, shaded by `shade` of (x, y) in inches, which gives the share of light that reaches the paper.
 template <class Shade>
 BitmapPtr ShadedPage(unsigned dpi, Shade shade) {
@@ -124,6 +201,8 @@ TEST(LevelPaper, MakesGreyAndUnevenPaperWhiteAndKeepsTheInkDark) {
         {"grey", [](double, double) { return 0.66; }},
         {"dark towards one side", [](double x, double) { return 0.9 - 0.08 * x; }},
         {"a lamp in one corner", [](double x, double y) { return 0.85 - 0.012 * (x * x + y * y); }},
+        {"a stain over the text",
+         [](double x, double y) { return 0.72 - 0.35 * std::exp(-((x - 1.5) * (x - 1.5) + (y - 2) * (y - 2)) / 0.4); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,11 +211,14 @@ TEST(LevelPaper, MakesGreyAndUnevenPaperWhiteAndKeepsTheInkDark) {
         ASSERT_TRUE(levelled.output);
         EXPECT_EQ(levelled.step.GetVerdict(), PaperVerdict::Level);
         EXPECT_LT(levelled.step.GetMeasures().paperLevel, 200);
-        // The left and the right half of the text, each as a reader sees it.
-        for (const CGMExtents half : {CGMExtents{60, 60, 250, 340}, CGMExtents{250, 60, 440, 340}}) {
-            const auto [paper, ink] = PaperAndInk(*levelled.output, half);
-            EXPECT_GE(paper, 250);
-            EXPECT_LE(ink, 110);
+        // Each half inch of the text.
+        for (int x = 50; x < 400; x += 50) {
+            for (int y = 50; y < 350; y += 50) {
+                SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+                const auto [paper, ink] = PaperAndInk(*levelled.output, CGMExtents::FromSize(x, y, 50, 50));
+                EXPECT_GE(paper, 212);
+                EXPECT_LE(ink, 130);
+            }
         }
         EXPECT_EQ(CountPixels(ViewOf(*levelled.output), kGrayTransparent), 0) << "254 is the pipeline's own";
     }

@@ -115,6 +115,23 @@ TEST(GrayReduction, MergesTheClosestLevelsIntoTheCommoner) {
     EXPECT_EQ(step.GetDominantShare(2), 37.5);
 }
 
+TEST(GrayReduction, MeasuresAlikeWithoutACopy) {
+    const std::vector<int> row = {10, 20, 100, 130, 130, 200, 240, 240};
+    const BitmapPtr gray = GrayFromRows({row});
+    CGMGrayReduction256to16 copied(gray.get());
+    CGMGrayReduction256to16 measured(gray.get(), CGMGrayReduction256to16::Output::None);
+    ASSERT_TRUE(Succeeds(copied));
+    ASSERT_TRUE(Succeeds(measured));
+    ASSERT_NE(copied.GetOutput(), nullptr);
+    EXPECT_EQ(ByteRowsOf(*copied.GetOutput()), ByteRows{row});
+    EXPECT_EQ(measured.GetOutput(), nullptr);
+    for (const uint8_t bits : {1, 2, 3, 4}) {
+        EXPECT_EQ(measured.GetError(bits), copied.GetError(bits));
+        EXPECT_EQ(measured.GetDominantShare(bits), copied.GetDominantShare(bits));
+        EXPECT_EQ(Reduced(measured, row, bits, true), Reduced(copied, row, bits, true));
+    }
+}
+
 TEST(GrayReduction, SpreadsFewLevelsOverThePalette) {
     const BitmapPtr gray = GrayBitmap(2, 2, 100);
     CGMGrayReduction256to16 step(gray.get());

@@ -124,7 +124,9 @@ void CGMBuildColorIslands::Process() {
     m_threshold = SuggestThreshold(census);
     RemoveSpecks(map, MinIslandPixels(m_input->GetXDpi()));
     m_hasColor = CarriesColor(AreaOf(map), census);
-    if (m_hasColor) {
+    if (!m_mapWanted) {
+        m_output.reset();
+    } else if (m_hasColor) {
         SolidifyIslands();
         if (m_growIslands) Spread(map, kIsland, kBackground);
     } else {

@@ -115,14 +115,6 @@ bool MayBeFramedText(const BlockMeasures& block) {
     return std::ranges::any_of(kFramedTextRules, [&](const FramedTextRule& rule) { return rule.Matches(block); });
 }
 
-// A photograph set into a column of text may cover little of the block, but it is one solid, compact shape that no
-// letter or rule resembles.
-bool HoldsSolidPicture(const BlockMeasures& block) {
-    const ShapeMeasures& shape = block.largest;
-    return shape.SquarePoints(shape.inkPixels) > kPointsPerInch * kPointsPerInch && shape.Density() >= 0.5 &&
-           SquarenessPercent(shape) >= 20.0;
-}
-
 // For a block that looked like framed text but has no frame to take out.
 BlockKind ClassifyUnframedBlock(const BlockMeasures& block, const PageTraits& traits) {
     const double density = block.TextPerSqIn();
@@ -130,8 +122,7 @@ BlockKind ClassifyUnframedBlock(const BlockMeasures& block, const PageTraits& tr
     const bool denseAndClean = (density > 15.0 && dust < 5.0) || (traits.largeText && density > 6.0 && dust < 7.5);
     const bool readsAsText =
         block.FlatPercent() > 25.0 || (denseAndClean && block.TextPercent() > 90.0 && block.FlatPercent() == 0.0);
-    return readsAsText && block.largestInkPercent <= 30.0 && !HoldsSolidPicture(block) ? BlockKind::Text
-                                                                                       : BlockKind::Picture;
+    return readsAsText && block.largestInkPercent <= 30.0 ? BlockKind::Text : BlockKind::Picture;
 }
 
 // Blanks to fill in, with or without a few words beside them.
@@ -203,6 +194,17 @@ bool IsDustWorthKeeping(std::span<const ShapeMeasures> shapes) {
     if (shapes.size() != 2 || !std::ranges::all_of(shapes, isBar)) return false;
     const auto [smaller, larger] = std::minmax({inkSqPt(shapes[0]), inkSqPt(shapes[1])});
     return Percent(smaller, larger) > 80.0;
+}
+
+bool HoldsSolidPicture(const BlockMeasures& block) {
+    const ShapeMeasures& shape = block.largest;
+    return shape.SquarePoints(shape.inkPixels) > kPointsPerInch * kPointsPerInch && shape.Density() >= 0.5 &&
+           SquarenessPercent(shape) >= 20.0;
+}
+
+bool IsShortRule(const ShapeMeasures& shape) {
+    const auto [shortSide, longSide] = std::minmax(shape.width, shape.height);
+    return PixelsToPoints(longSide, shape.xDpi) >= 36.0 && Ratio(shortSide, longSide) <= 0.1 && shape.Density() >= 0.4;
 }
 
 BlockVerdict ClassifyBlock(const BlockMeasures& block, const PageTraits& traits) {

@@ -105,6 +105,14 @@ bool IsThinRule(int32_t widthPt, int32_t heightPt);
 // For a block whose shapes are all dust: one solid dot, or the two bars of an equals sign.
 bool IsDustWorthKeeping(std::span<const ShapeMeasures> shapes);
 
+// For a block of text: a photograph set into it. It may cover little of the block, but it is one solid, compact shape
+// that no letter or rule resembles.
+bool HoldsSolidPicture(const BlockMeasures& block);
+
+// For a block whose shapes are all dust: a rule too short for the line finder, such as the stroke between two columns
+// of a small table. Its box is small, but it is line art, not a speck.
+bool IsShortRule(const ShapeMeasures& shape);
+
 BlockVerdict ClassifyBlock(const BlockMeasures& block, const PageTraits& traits);
 
 // Whether a frame at this level of nesting, counted from 1, is still opened.

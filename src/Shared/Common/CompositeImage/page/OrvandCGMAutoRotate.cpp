@@ -8,14 +8,16 @@ void OrvandCGMAutoRotate::Process() {
     m_deskewWanted = true;
     if (!HasInput() || !m_workingMono || !m_workingMono->HasData() || !Decide()) return;
 
-    m_output = CopyBitmap(L"OrvandCGMAutoRotate", *m_input);
-    if (!m_output || (m_angle == 180.0 && !m_allow180)) m_angle = 0;
-    if (!m_output) return;
+    if (m_angle == 180.0 && !m_allow180) m_angle = 0;
+    if (m_angle == 0) return Succeed();
 
-    if (m_angle != 0) {
-        for (CGMBitmap* raster : {m_output.get(), m_workingMono.get(), m_colorMask.get()})
-            if (raster) raster->FlipInPlace(-m_angle);
+    m_output = CopyBitmap(L"OrvandCGMAutoRotate", *m_input);
+    if (!m_output) {
+        m_angle = 0;
+        return;
     }
+    for (CGMBitmap* raster : {m_output.get(), m_workingMono.get(), m_colorMask.get()})
+        if (raster) raster->FlipInPlace(-m_angle);
     Succeed();
 }
 

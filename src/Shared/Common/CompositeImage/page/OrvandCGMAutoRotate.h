@@ -4,7 +4,7 @@
 
 // Turns a page upright, together with its working mono and its colour mask. The glyph vote decides, and where that is
 // split, the alignment of the shapes, but only towards a turn that the glyphs favour as much as any other. The output
-// is the turned copy of the input.
+// is the turned copy of the input; a page that stays upright gets no copy, and the step then makes no output.
 class OrvandCGMAutoRotate : public CGMProcessOCR {
 public:
     OrvandCGMAutoRotate(CGMBitmap* input, BitmapPtr& workingMono, BitmapPtr& colorMask, bool allow180)

@@ -20,27 +20,28 @@ void OrvandCGMDeskew::Process() {
     if (!Succeeds(deskew)) return;
     m_angle = deskew.GetSkewAngle();
 
-    if (m_options.apply) {
-        m_output = CopyBitmap(L"OrvandCGMDeskew", *m_input);
+    if (m_options.apply && m_angle != 0 && std::abs(m_angle) < kLargestSkewDegrees) {
+        if (m_options.noPadding)
+            m_output = CopyBitmap(L"OrvandCGMDeskew", *m_input);
+        else if (!PadRasters())
+            return;
         if (!m_output) return;
-        if (m_angle != 0 && std::abs(m_angle) < kLargestSkewDegrees) {
-            if (!m_options.noPadding && !PadRasters()) return;
-            m_workingMono->RotateShearInPlace(0, 0, -m_angle, false, false);
-            m_output->RotateShearInPlace(0, 0, -m_angle, false, false);
-            if (m_colorMask) m_colorMask->RotateShearInPlace(0, 0, -m_angle, false, true);
-        }
+        m_workingMono->RotateShearInPlace(0, 0, -m_angle, false, false);
+        m_output->RotateShearInPlace(0, 0, -m_angle, false, false);
+        if (m_colorMask) m_colorMask->RotateShearInPlace(0, 0, -m_angle, false, true);
     }
     Succeed();
 }
 
-// All of them or none, so that they keep fitting each other.
+// All of them or none, so that they keep fitting each other. The padded page is the output, so the page is not copied
+// first.
 bool OrvandCGMDeskew::PadRasters() {
     BitmapPtr mono = Padded(*m_workingMono);
-    BitmapPtr output = Padded(*m_output);
+    BitmapPtr output = Padded(*m_input);
     BitmapPtr mask = m_colorMask ? Padded(*m_colorMask) : nullptr;
     if (!mono || !output || (m_colorMask && !mask)) return false;
 
-    output->SetInverseComponent(m_output->IsInverseComponent());
+    output->SetInverseComponent(m_input->IsInverseComponent());
     m_workingMono = std::move(mono);
     m_output = std::move(output);
     m_colorMask = std::move(mask);

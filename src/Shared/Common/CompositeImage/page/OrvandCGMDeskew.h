@@ -4,7 +4,7 @@
 
 // Measures the skew of a page on its working mono and, on request, takes it out of the page, the mono and the colour
 // mask by turning them about their corner. The output is then the levelled copy of the input. A skew of five degrees or
-// more is reported but left in.
+// more is reported but left in, and a page that stays as it is gets no copy: the step then makes no output.
 class OrvandCGMDeskew : public CGMProcessOCR {
 public:
     struct Options {

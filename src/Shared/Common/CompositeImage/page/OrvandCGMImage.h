@@ -179,6 +179,9 @@ private:
                                  const CGMDarkForestText& detector);
     bool ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
                                   const CGMDarkForestText& detector);
+    // Files the box of a picture in a block of text as a picture, and paints it out of both rasters. The box is a place
+    // on the page at the mono's resolution.
+    bool LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box, const CGMDarkForestText& detector);
     bool ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                          const CGMDarkForestText& detector);
     bool FileColorPicture(CGMOCRBitmap& block, bool thin);

@@ -90,6 +90,8 @@ page::BlockVerdict Classify(page::BlockMeasures& measures, const std::vector<CGM
                             const CGMBitmap& block, const CGMBitmap& mono, const page::PageTraits& traits) {
     if (shapes.empty()) return {ClassifyShapelessBlock(block)};
     if (measures.IsAllDust() && !measures.HasOnlyFlatLines()) {
+        if (shapes.size() == 1 && page::IsShortRule(page::MeasuresOf(shapes.front(), mono)))
+            return {BlockKind::ThinPicture};
         if (!IsDustWorthKeeping(shapes, mono)) return {BlockKind::Trash};
         measures.text += std::exchange(measures.dust, 0);
     }
@@ -141,6 +143,10 @@ bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, B
             return true;
     }
     if (verdict.probe == BlockProbe::Underlines && HasUnderlines(mono, component)) verdict.kind = BlockKind::Text;
+    // The text builder would take a photograph in the block for text.
+    if (verdict.kind == BlockKind::Text && page::HoldsSolidPicture(measures) &&
+        !LiftPicture(*block, mono, extraction.ComputeStatistics().largestShape->extents, detector))
+        return false;
     return BuildBlock(verdict.kind, *block, mono, measures.inkPercent, detector);
 }
 

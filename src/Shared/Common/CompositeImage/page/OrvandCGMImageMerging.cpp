@@ -27,7 +27,7 @@ CGMExtents ExtentsOnPage(const CGMBitmap& component, const CGMBitmap& contextPag
 }
 
 bool HasColor(CGMBitmap& text) {
-    CGMBuildColorIslands islands(&text, true);
+    CGMBuildColorIslands islands(&text, true, CGMBuildColorIslands::Reads::Verdict);
     return Succeeds(islands) && islands.HasColor();
 }
 
@@ -39,7 +39,7 @@ BitmapPtr InFewColors(CGMBitmap& text) {
 }
 
 void ReduceLevels(CGMBitmap& gray, ENUM_CXIMAGEPLUS_TYPES type) {
-    CGMGrayReduction256to16 reduction(&gray);
+    CGMGrayReduction256to16 reduction(&gray, CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction)) return;
     const uint8_t bits = type == CXIMAGEPLUS_TYPE_MONO ? 1 : type == CXIMAGEPLUS_TYPE_FAKEMONO ? 2 : 4;
     if (bits == 4 && reduction.GetError(bits) >= 4.0) return;

@@ -89,7 +89,7 @@ BitmapPtr SmoothedLine(CGMBitmap& picture) {
 
 // Gives a grey line a palette of sixteen levels; false when no level stands out.
 bool IndexGrayLine(CGMBitmap& line) {
-    CGMGrayReduction256to16 reduction(&line);
+    CGMGrayReduction256to16 reduction(&line, CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction) || reduction.GetDominantShare(3) < 20.0 || reduction.GetError(4) > 5.0) return false;
     reduction.ApplyReduction(&line, 4, /*indexed=*/true);
     return true;
@@ -142,12 +142,34 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
 
     bool color = !block.IsGray() && !page::IsGrayClass(m_type) && !page::IsMonoClass(m_type);
     if (color && !m_fromVectors) {
-        CGMBuildColorIslands islands(&block, /*growIslands=*/true);
+        CGMBuildColorIslands islands(&block, /*growIslands=*/true, CGMBuildColorIslands::Reads::Verdict);
         if (!Succeeds(islands)) return false;
         color = islands.HasColor();
     }
     if (color) return FileColorPicture(block, thin);
     return ProcessOCRShadedGrayText(block, mono, inkPercent, detector) || FileGrayPicture(block, thin);
+}
+
+bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box,
+                                 const CGMDarkForestText& detector) {
+    const int scale = Truncate(Ratio(block.GetXDpi(), mono.GetXDpi()));
+    const CGMExtents inMono = page::Within(mono, box);
+    const CGMExtents inBlock = page::Within(
+        block, CGMExtents::FromSize(box.left * scale, box.top * scale, box.Width() * scale, box.Height() * scale));
+    const OCRBitmapPtr picture = CutBitmap(L"PictureBlock", block, inBlock);
+    const OCRBitmapPtr pictureMono = CutBitmap(L"PictureMonoBlock", mono, inMono);
+    if (!picture || !pictureMono) return false;
+    page::InheritContext(*picture, block);
+    pictureMono->SetMono();
+    if (!ProcessOCRImageComponent(*picture, *pictureMono, /*thin=*/false, page::InkPercent(*pictureMono), detector))
+        return false;
+
+    if (block.GetBpp() == 1)
+        FillBytes(block, inBlock, kGrayWhite);
+    else
+        block.FillExtents(inBlock, kWhite);
+    FillBytes(mono, inMono, kMonoWhite);
+    return true;
 }
 
 bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
@@ -204,7 +226,7 @@ bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
     CGMBitmap& pageRaster = *block.GetBlock()->page;
     const BitmapPtr gray = Run(CGMConvertToGray(&block));
     if (!gray) return false;
-    CGMGrayReduction256to16 reduction(gray.get());
+    CGMGrayReduction256to16 reduction(gray.get(), CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction)) return false;
     if (const uint8_t bits = page::GrayPictureBits(m_type, reduction.GetDominantShare(4), reduction.GetError(4)))
         reduction.ApplyReduction(gray.get(), bits, /*indexed=*/true);

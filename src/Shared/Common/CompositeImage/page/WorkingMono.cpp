@@ -40,8 +40,9 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
     CGMLevelPaper paper(gray.get());
     if (!Replace(gray, paper)) return {};
     const paper::PaperMeasures& measures = paper.GetMeasures();
-    Trace(L"LevelPaper paper %d, cells %d, agreeing %d, inked %d, verdict %d", measures.paperLevel, measures.cells,
-          measures.agreeingCells, measures.inkedCells, static_cast<int>(paper.GetVerdict()));
+    Trace(L"LevelPaper paper %d, darkest %d, cells %d, agreeing %d, inked %d, verdict %d", measures.paperLevel,
+          measures.darkestPaper, measures.cells, measures.agreeingCells, measures.inkedCells,
+          static_cast<int>(paper.GetVerdict()));
     ContrastedGray adjusted = AdjustContrast(*gray);
     adjusted.levelled = paper.IsLevelled();
     return adjusted;

@@ -111,8 +111,10 @@ uint8_t IndexOf(uint8_t level, const std::vector<tagRGBQUAD>& palette) {
 
 void CGMGrayReduction256to16::Process() {
     if (!HasInput() || !m_input->IsGray() || ViewOf(*m_input).IsEmpty()) return;
-    m_output = CopyBitmap(L"GrayReduction256to16", *m_input);
-    if (!m_output) return;
+    if (m_makeCopy) {
+        m_output = CopyBitmap(L"GrayReduction256to16", *m_input);
+        if (!m_output) return;
+    }
 
     const LevelCounts histogram = CountLevels(ViewOf(*m_input));
     m_transparentMode = m_input->IsTransparent() && histogram[kGrayTransparent] != 0;

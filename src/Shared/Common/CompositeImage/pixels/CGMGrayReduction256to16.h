@@ -9,9 +9,13 @@
 
 // Works out how the levels of a grey raster merge down to 16, 8, 4 and 2, always joining the two closest, and what each
 // depth costs. The output is a plain copy: the caller picks a depth and applies it. Depths are given in bits, 1 to 4.
+// A caller that applies the depth to a raster of its own asks for no copy.
 class CGMGrayReduction256to16 : public CGMProcess {
 public:
-    explicit CGMGrayReduction256to16(CGMBitmap* input) : CGMProcess(input) {}
+    enum class Output { Copy, None };
+
+    explicit CGMGrayReduction256to16(CGMBitmap* input, Output output = Output::Copy)
+        : CGMProcess(input), m_makeCopy(output == Output::Copy) {}
 
     void Process() override;
     const wchar_t* GetName() const override { return L"CGMGrayReduction256to16"; }
@@ -38,6 +42,7 @@ private:
     const Depth& DepthOf(int bits) const { return m_depths.at(bits - 1); }
     void FinishOneBitDepth();
 
+    bool m_makeCopy;
     std::array<Depth, kMaxBits> m_depths;
     bool m_transparentMode = false;
 };

@@ -38,6 +38,7 @@ CellLevels MeasureCells(PixelView<const uint8_t> gray, CellSize size) {
     CellLevels cells;
     const int columns = gray.Width() / size.width;
     const int rows = gray.Height() / size.height;
+    cells.columns = std::max(0, columns - 2);
     for (int row = 1; row + 1 < rows; ++row) {
         for (int column = 1; column + 1 < columns; ++column) {
             std::array<uint32_t, 256> histogram{};
@@ -50,12 +51,69 @@ CellLevels MeasureCells(PixelView<const uint8_t> gray, CellSize size) {
                 count += static_cast<uint32_t>((line.size() + static_cast<size_t>(size.step) - 1) / size.step);
             }
             cells.light.push_back(LevelAtPercentile(histogram, count, kLightPercentile));
+            cells.middle.push_back(LevelAtPercentile(histogram, count, kMiddlePercentile));
             cells.dark.push_back(LevelAtPercentile(histogram, count, kDarkPercentile));
             cells.centreX.push_back((column + 0.5) * size.width);
             cells.centreY.push_back((row + 0.5) * size.height);
         }
     }
     return cells;
+}
+
+// Where a pixel lies among the centres of the cells along one direction: the cell before it and the weight of the next.
+struct Between {
+    int before;
+    int after;
+    double weight;
+};
+
+std::vector<Between> CellsAlong(int pixels, int cellSize, int cells) {
+    std::vector<Between> along(static_cast<size_t>(pixels));
+    for (int i = 0; i < pixels; ++i) {
+        // The first measured cell is the second of the raster, whose centre lies one and a half cells in.
+        const double at = std::clamp((i + 0.5) / cellSize - 1.5, 0.0, std::max(0.0, cells - 1.0));
+        const int before = std::min(static_cast<int>(at), std::max(0, cells - 1));
+        along[static_cast<size_t>(i)] = {before, std::min(before + 1, std::max(0, cells - 1)), at - before};
+    }
+    return along;
+}
+
+// The paper's level at every pixel is the surface there, shaded as the nearest cells say. Beyond the cells the surface
+// is only extrapolated, so it is held within the levels that it has at the cells: a corner must not be divided by
+// nearly nothing.
+void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const CellLevels& cells, CellSize size,
+                   const SurfaceFit& fit) {
+    std::vector<double> shades = LocalShades(cells, fit.surface);
+    const double grain = GrainAllowance(cells);
+    double lowest = fit.lowestAgreeing;
+    for (size_t i = 0; i < cells.Count(); ++i) {
+        shades[i] *= grain;
+        lowest = std::min(lowest, fit.surface.At(cells.centreX[i], cells.centreY[i]) * shades[i]);
+    }
+    lowest = std::max(1.0, lowest);
+
+    const int columns = cells.columns;
+    const int rows = static_cast<int>(cells.Count()) / std::max(1, columns);
+    const std::vector<Between> alongX = CellsAlong(in.Width(), size.width, columns);
+    const std::vector<Between> alongY = CellsAlong(in.Height(), size.height, rows);
+    const auto shadeAt = [&](int column, int row) { return shades[static_cast<size_t>(row * columns + column)]; };
+    for (int y = 0; y < in.Height(); ++y) {
+        const Between down = alongY[static_cast<size_t>(y)];
+        const std::span<const uint8_t> source = in.Row(y);
+        const std::span<uint8_t> target = out.Row(y);
+        for (int x = 0; x < in.Width(); ++x) {
+            const Between across = alongX[static_cast<size_t>(x)];
+            const double lower = shadeAt(across.before, down.before) * (1 - across.weight) +
+                                 shadeAt(across.after, down.before) * across.weight;
+            const double upper = shadeAt(across.before, down.after) * (1 - across.weight) +
+                                 shadeAt(across.after, down.after) * across.weight;
+            const double shade = lower * (1 - down.weight) + upper * down.weight;
+            const double paperLevel = std::clamp(fit.surface.At(x + 0.5, y + 0.5) * shade, lowest, 255.0);
+            const int level = std::min(255, static_cast<int>(source[x] * 255.0 / paperLevel + 0.5));
+            // 254 marks transparency in the pipeline.
+            target[x] = static_cast<uint8_t>(level == kGrayTransparent ? kGrayWhite : level);
+        }
+    }
 }
 
 }  // namespace
@@ -66,12 +124,15 @@ void CGMLevelPaper::Process() {
     if (!m_output) return;
 
     const PixelView<const uint8_t> in = ViewOf(*m_input);
-    const CellLevels cells = MeasureCells(in, CellSizeOf(*m_input));
+    const CellSize size = CellSizeOf(*m_input);
+    const CellLevels cells = MeasureCells(in, size);
     m_measures = {.cells = static_cast<int>(cells.Count()), .paperLevel = MedianLevel(cells.light)};
     SurfaceFit fit;
-    if (m_measures.cells >= kMinimumCells && m_measures.paperLevel < kLightPaper) {
+    // A page whose every cell is light can't be unevenly lit either, and needs no fit.
+    if (m_measures.cells >= kMinimumCells && std::ranges::min(cells.light) < kLightPaper) {
         fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
         m_measures.agreeingCells = fit.agreeingCells;
+        m_measures.darkestPaper = fit.lowestAgreeing;
         m_measures.inkedCells =
             static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
                                                    [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));
@@ -79,26 +140,8 @@ void CGMLevelPaper::Process() {
     m_verdict = DecidePaper(m_measures);
 
     if (IsLevelled())
-        Divide(fit);
+        DivideByPaper(in, ViewOf(*m_output), cells, size, fit);
     else
         ViewOf(*m_output).CopyFrom(in);
     Succeed();
-}
-
-// Beyond the cells that agree the surface is only extrapolated, so it is held within their levels: a corner must not
-// be divided by nearly nothing.
-void CGMLevelPaper::Divide(const SurfaceFit& fit) {
-    const PixelView<const uint8_t> in = ViewOf(*m_input);
-    const PixelView<uint8_t> out = ViewOf(*m_output);
-    const double lowest = std::max(1, fit.lowestAgreeing);
-    for (int y = 0; y < in.Height(); ++y) {
-        const std::span<const uint8_t> source = in.Row(y);
-        const std::span<uint8_t> target = out.Row(y);
-        for (int x = 0; x < in.Width(); ++x) {
-            const double paperLevel = std::clamp(fit.surface.At(x + 0.5, y + 0.5), lowest, 255.0);
-            const int level = std::min(255, static_cast<int>(source[x] * 255.0 / paperLevel + 0.5));
-            // 254 marks transparency in the pipeline.
-            target[x] = static_cast<uint8_t>(level == kGrayTransparent ? kGrayWhite : level);
-        }
-    }
 }

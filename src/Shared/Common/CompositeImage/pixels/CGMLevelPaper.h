@@ -20,8 +20,6 @@ public:
     bool IsLevelled() const { return m_verdict == paper::PaperVerdict::Level; }
 
 private:
-    void Divide(const paper::SurfaceFit& fit);
-
     paper::PaperVerdict m_verdict = paper::PaperVerdict::TooSmall;
     paper::PaperMeasures m_measures;
 };

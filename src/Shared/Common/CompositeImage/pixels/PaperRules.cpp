@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace paper {
 namespace {
@@ -14,6 +15,10 @@ constexpr int kMedianTolerance = 64;
 constexpr std::array kTolerances{48, 32, 24, 16, 16};
 
 using Terms = std::array<double, 6>;
+
+// The paper's level may be this share of the surface's, and no less or more.
+constexpr double kDarkestShade = 0.6;
+constexpr double kLightestShade = 1.1;
 
 Terms TermsAt(double u, double v) { return {1, u, v, u * u, u * v, v * v}; }
 
@@ -101,9 +106,61 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
 
 bool IsInked(int light, int dark) { return 2 * dark < light; }
 
+bool IsPrintedPaper(int light, int middle, int dark) { return IsInked(light, dark) && 5 * middle >= 4 * light; }
+
+std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface) {
+    // The neighbourhood reaches two cells, half an inch, to each side; a shade needs three printed cells in it.
+    constexpr int kReach = 2;
+    constexpr size_t kFewestPrinted = 3;
+    const int columns = std::max(1, cells.columns);
+    const int rows = static_cast<int>(cells.Count()) / columns;
+    std::vector<double> share(cells.Count(), 0);  // 0 for a cell that does not vouch
+    for (size_t i = 0; i < cells.Count(); ++i) {
+        const double level = surface.At(cells.centreX[i], cells.centreY[i]);
+        if (level >= 1 && IsPrintedPaper(cells.light[i], cells.middle[i], cells.dark[i]))
+            share[i] = cells.light[i] / level;
+    }
+    std::vector<double> shades(cells.Count(), 1);
+    std::vector<double> around;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            around.clear();
+            for (int y = std::max(0, row - kReach); y <= std::min(rows - 1, row + kReach); ++y)
+                for (int x = std::max(0, column - kReach); x <= std::min(columns - 1, column + kReach); ++x)
+                    if (const double vouched = share[static_cast<size_t>(y * columns + x)]; vouched > 0)
+                        around.push_back(vouched);
+            if (around.size() < kFewestPrinted) continue;
+            const auto middle = around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2);
+            std::nth_element(around.begin(), middle, around.end());
+            shades[static_cast<size_t>(row * columns + column)] = std::clamp(*middle, kDarkestShade, kLightestShade);
+        }
+    }
+    return shades;
+}
+
+double GrainAllowance(const CellLevels& cells) {
+    std::vector<double> shares;
+    for (size_t i = 0; i < cells.Count(); ++i)
+        if (cells.light[i] > 0 && !IsInked(cells.light[i], cells.dark[i]))
+            shares.push_back(static_cast<double>(cells.middle[i]) / cells.light[i]);
+    if (shares.empty()) return 1;
+    const auto middle = shares.begin() + static_cast<std::ptrdiff_t>(shares.size() / 2);
+    std::nth_element(shares.begin(), middle, shares.end());
+    constexpr double kMostGrain = 0.8;
+    return std::clamp(*middle, kMostGrain, 1.0);
+}
+
+// Light on the whole, but falling off towards a dark side or corner, as under a lamp or a book's curve: nearly all of
+// the cells follow the surface, and half of them are printed, which a picture with a light ground never shows.
+bool IsUnevenlyLit(const PaperMeasures& measures) {
+    constexpr int kDarkSide = 160;
+    return measures.darkestPaper < kDarkSide && 10 * measures.agreeingCells >= 9 * measures.cells &&
+           2 * measures.inkedCells >= measures.cells;
+}
+
 PaperVerdict DecidePaper(const PaperMeasures& measures) {
     if (measures.cells < kMinimumCells) return PaperVerdict::TooSmall;
-    if (measures.paperLevel >= kLightPaper) return PaperVerdict::Light;
+    if (measures.paperLevel >= kLightPaper && !IsUnevenlyLit(measures)) return PaperVerdict::Light;
     // Text, stains and a photograph or two leave most of a page's cells on its paper.
     if (2 * measures.agreeingCells < measures.cells) return PaperVerdict::Picture;
     // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it

@@ -12,18 +12,21 @@ namespace paper {
 
 // A cell is a quarter inch square. Its light level is the grey below which nine tenths of its pixels lie: text leaves
 // that level at the paper's, since ink covers far less of a cell. Its dark level is the grey below which a twentieth
-// lie, which is the ink's in a cell of text.
+// lie, which is the ink's in a cell of text, and its middle level the median, which is still the paper's there.
 inline constexpr int kCellsPerInch = 4;
 inline constexpr int kLightPercentile = 90;
+inline constexpr int kMiddlePercentile = 50;
 inline constexpr int kDarkPercentile = 5;
 
-// The light levels of the cells, the outer ring left out, since scanners darken the edge of the sheet. Row 0 is the
-// bottom row of cells. Each cell's centre is given in pixels of the page.
+// The levels of the cells, the outer ring left out, since scanners darken the edge of the sheet. The cells lie in rows
+// of `columns`, row 0 the bottom one. Each cell's centre is given in pixels of the page.
 struct CellLevels {
     std::vector<int> light;  // grey levels, in row order
+    std::vector<int> middle;
     std::vector<int> dark;
     std::vector<double> centreX;
     std::vector<double> centreY;
+    int columns = 0;
 
     size_t Count() const { return light.size(); }
 };
@@ -48,7 +51,8 @@ struct PaperMeasures {
     int cells = 0;
     int paperLevel = 255;  // the median of the cells' light levels
     int agreeingCells = 0;
-    int inkedCells = 0;  // cells whose dark level is under half their light level: print, or a picture's edges
+    int inkedCells = 0;      // cells whose dark level is under half their light level: print, or a picture's edges
+    int darkestPaper = 255;  // the lowest light level of a cell that agrees
 };
 
 enum class PaperVerdict {
@@ -65,8 +69,19 @@ inline constexpr int kLightPaper = 200;
 
 int MedianLevel(std::span<const int> levels);
 bool IsInked(int light, int dark);
+// Paper with some print on it: mostly of the light level, with ink much darker than that.
+bool IsPrintedPaper(int light, int middle, int dark);
+// Stains and the shadow of a book's fold are smaller than a page and follow no quadratic. For each cell, the share of
+// the surface's level that the printed paper around it shows; 1 where too little print is near to tell. Only printed
+// cells vouch for the paper, so a smooth photograph, whose cells are as flat as blank paper, is never made white.
+std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface);
 // Fits the surface to the cells in a few passes, each leaving out the cells that lie too far from the last fit.
 SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double halfHeight);
+// Grainy film leaves its blank paper's median well under its light level, and a division that made only the light
+// level white would leave half of the paper in the light greys that thresholds reach. This is the share of the light
+// level that blank paper's median has, which the paper is divided by as well.
+double GrainAllowance(const CellLevels& cells);
+bool IsUnevenlyLit(const PaperMeasures& measures);
 PaperVerdict DecidePaper(const PaperMeasures& measures);
 
 }  // namespace paper

@@ -38,6 +38,13 @@ bool IsPrintedPanel(const EdgeMeasures& m) {
            m.widthPercent < 99.0 && m.heightPercent < 99.0;
 }
 
+// A shape about as tall as it is wide, several square inches large and only partly inked: a picture, or print run
+// together with the specks of dark paper. A border or a shadow is thin, and a torn corner or the bed of the scanner
+// shows up solid.
+bool IsCompactPrint(const EdgeMeasures& m) {
+    return m.EdgesTouched() <= 2 && m.aspect >= 0.5 && m.areaSqIn > 4.0 && m.fill < 0.45;
+}
+
 // A table or a drawing that reaches the edge.
 bool IsLargeArtwork(const EdgeMeasures& m) {
     const double shorterPercent = std::min(m.widthPercent, m.heightPercent);
@@ -93,7 +100,7 @@ EdgeMeasures MeasureAgainstEdges(const CGMExtents& box, int64_t inkPixels, const
 
 bool IsScannerNoise(const EdgeMeasures& shape, bool removeBlobs) {
     if (IsEdgeShape(shape)) {
-        return !IsSolidPanel(shape) && !IsPrintedPanel(shape) && !IsLargeArtwork(shape) &&
+        return !IsSolidPanel(shape) && !IsPrintedPanel(shape) && !IsCompactPrint(shape) && !IsLargeArtwork(shape) &&
                !CrossesPage(shape.left, shape.right, shape.widthPercent, shape.top, shape.bottom) &&
                !CrossesPage(shape.top, shape.bottom, shape.heightPercent, shape.left, shape.right);
     }
