@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "Painting.h"
 
@@ -23,6 +25,22 @@ const char* NameOf(Kind kind) {
         case Kind::Rectangle: return "rectangle";
     }
     return "";
+}
+
+std::vector<std::string> ScriptNames(uint32_t scripts) {
+    constexpr std::pair<uint32_t, const char*> kNames[] = {
+        {kScriptJapanese, "Japanese"},
+        {kScriptKorean, "Korean"},
+        {kScriptSimplifiedChinese, "Simplified Chinese"},
+        {kScriptTraditionalChinese, "Traditional Chinese"},
+        {kScriptGreek, "Greek"},
+        {kScriptHebrew, "Hebrew"},
+        {kScriptArabic, "Arabic"},
+    };
+    std::vector<std::string> names;
+    for (const auto& [bit, name] : kNames)
+        if (scripts & bit) names.emplace_back(name);
+    return names;
 }
 
 void Save(CxImage& image, const fs::path& path, DWORD format = CXIMAGE_FORMAT_PNG) {
@@ -71,8 +89,10 @@ void WriteOutput(Page& page, const fs::path& folder, bool withImages) {
                            {"file", file}});
         if (!region.text.empty()) regions.back()["text"] = region.text;
     }
-    const Json description = {{"width", page.width},       {"height", page.height}, {"dpi", page.dpi},
-                              {"rotation", page.rotation}, {"skew", page.skew},     {"regions", regions}};
+    const Json description = {{"width", page.width}, {"height", page.height},
+                              {"dpi", page.dpi},     {"rotation", page.rotation},
+                              {"skew", page.skew},   {"scripts", ScriptNames(page.scripts)},
+                              {"regions", regions}};
     Save(description.dump(2) + '\n', folder / "page.json");
     if (page.wasRead) Save(TextOf(page), folder / "page.txt");
 
@@ -90,5 +110,9 @@ void PrintSummary(const Page& page, const fs::path& folder) {
         std::cout << (kind == Kind::Text ? " " : ", ") << std::ranges::count(page.regions, kind, &Region::kind) << ' '
                   << NameOf(kind);
     }
+    const std::vector<std::string> scripts = ScriptNames(page.scripts);
+    std::cout << "\nScripts:";
+    for (size_t i = 0; i < scripts.size(); ++i) std::cout << (i == 0 ? " " : ", ") << scripts[i];
+    if (scripts.empty()) std::cout << " none found";
     std::cout << "\nWritten to " << folder.string() << '\n';
 }

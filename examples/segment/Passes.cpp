@@ -58,6 +58,7 @@ Page DescribePage(OrvandCGMImage& segmentation, bool withAngles) {
     page.width = static_cast<int>(segmentation.GetFinalWidth());
     page.height = static_cast<int>(segmentation.GetFinalHeight());
     page.dpi = static_cast<int>(segmentation.GetFinalDpi());
+    page.scripts = segmentation.GetScriptBits();
     return page;
 }
 

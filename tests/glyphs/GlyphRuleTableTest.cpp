@@ -168,9 +168,9 @@ TEST(GlyphRuleTable, VotesEveryScriptUprightAndTellsWhichItIs) {
         CGMDarkForestText text(page.get());
         ASSERT_TRUE(Succeeds(text));
         EXPECT_GE(text.GetRecognizedPercent(), c.leastPercent);
-        // Ideographs count for several scripts at once.
-        const bool isChinese = c.script == kScriptSimplifiedChinese || c.script == kScriptTraditionalChinese;
-        EXPECT_EQ(text.GetScriptBits() & (isChinese ? c.script : uint32_t{kScriptsAll}), c.script);
+        // Few of the ideographs that only traditional Chinese uses are read, so simplified may come with it.
+        const bool mayShare = c.script == kScriptTraditionalChinese;
+        EXPECT_EQ(text.GetScriptBits() & (mayShare ? c.script : uint32_t{kScriptsAll}), c.script);
 
         for (const double angle : {0, 90, 180, -90}) {
             CGMDarkForestAutoRotate vote(page.get());
@@ -212,7 +212,7 @@ BitmapPtr LoadPageWithTurnedWords(const std::string& name) {
     return page;
 }
 
-TEST(CGMDarkForestText, LogsTheScriptsOfEachRunDropsTheirTurnedGlyphsAndNeverForgetsArabic) {
+TEST(CGMDarkForestText, LogsTheScriptsOfEachRunDropsTheirTurnedGlyphsAndForgetsAllButArabic) {
     struct Run {
         const char* page;
         uint32_t scripts;
@@ -222,6 +222,7 @@ TEST(CGMDarkForestText, LogsTheScriptsOfEachRunDropsTheirTurnedGlyphsAndNeverFor
         {"greek", kScriptGreek, "el"},      {"latin-serif", 0, ""},
         {"hebrew", kScriptHebrew, "he"},    {"arabic", kScriptArabic, "ar"},
         {"latin-serif", kScriptArabic, ""}, {"korean", kScriptArabic | kScriptKorean, "ko"},
+        {"arabic", kScriptArabic, "ar"},
     };
     CGMDarkForestText detector;
     for (const Run& run : runs) {

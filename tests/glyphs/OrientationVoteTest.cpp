@@ -69,7 +69,7 @@ TEST(WinningAngle, NeedsAClearMajority) {
     for (const auto& c : cases) EXPECT_EQ(glyphs::WinningAngle(c.first), c.second) << "case " << &c - cases;
 }
 
-TEST(VotesBackTurn, OnlyATurnThatNoOtherOutvotes) {
+TEST(VotesBackTurn, OnlyATurnThatNoOtherOutvotesAndOnlyWhereManyVoted) {
     const VoteCount split{.upright = 2, .turned90 = 4, .upsideDown = 4, .turned270 = 1};
     const std::pair<double, bool> cases[] = {{0, true}, {90, true}, {180, true}, {-90, false}};
     for (const auto& [angle, backed] : cases) EXPECT_EQ(glyphs::VotesBackTurn(split, angle), backed) << angle;
@@ -78,6 +78,11 @@ TEST(VotesBackTurn, OnlyATurnThatNoOtherOutvotes) {
     EXPECT_FALSE(glyphs::VotesBackTurn({}, 180)) << "no voter at all backs no turn";
     EXPECT_FALSE(glyphs::VotesBackTurn({.upright = 3, .upsideDown = 2}, 180));
     EXPECT_TRUE(glyphs::VotesBackTurn({.upright = 3, .turned270 = 3}, -90));
+
+    // A twentieth of the examined shapes must have voted.
+    EXPECT_TRUE(glyphs::VotesBackTurn({.upright = 1, .turned90 = 4, .examined = 100}, 90));
+    EXPECT_FALSE(glyphs::VotesBackTurn({.upright = 1, .turned90 = 4, .examined = 101}, 90));
+    EXPECT_TRUE(glyphs::VotesBackTurn({.upright = 1, .turned90 = 4, .examined = 101}, 0));
 }
 
 TEST(IsWorthDeskewing, NeedsEnoughGlyphsSpreadAlongTheText) {

@@ -38,16 +38,42 @@ TEST(ScriptCensus, SetsABitOnlyForEnoughGlyphsOfTheScript) {
         {u"のの人", 0, kScriptJapanese},
         {u"の人", 0, kScriptJapanese | kScriptSimplifiedChinese | kScriptTraditionalChinese},
         {u"β구", 0, kScriptGreek | kScriptKorean},
+        {u"ββ구", 0, kScriptGreek | kScriptKorean},
+        {u"βββ구", 0, kScriptGreek},
     };
     for (const auto& c : cases) EXPECT_EQ(ScriptsOf(c.named, c.unnamed), c.scripts) << "case " << &c - cases;
 }
 
+// Most ideographs belong to both kinds of Chinese and to Japanese; the few that do not tell them apart, and a few
+// misread glyphs of other scripts add nothing.
+TEST(ScriptCensus, TellsTheScriptsOfIdeographsApart) {
+    constexpr uint32_t kHan = kScriptJapanese | kScriptSimplifiedChinese | kScriptTraditionalChinese;
+    const std::u16string shared = u"上不中了事人及大子定年日月有本生用者自要面";
+    const struct {
+        std::u16string named;
+        uint32_t scripts;
+    } cases[] = {
+        {shared, kHan},
+        {shared + u"个于也", kScriptSimplifiedChinese},
+        {shared + u"个于与也與", kScriptSimplifiedChinese},
+        {shared + u"與動之", kScriptTraditionalChinese},
+        {shared + u"のをるて", kScriptJapanese},
+        {shared + u"のをる與", kScriptJapanese},
+        {shared + u"个于之구β", kScriptSimplifiedChinese},
+        {shared + u"个于之" + std::u16string(12, u'구'), kScriptSimplifiedChinese | kScriptKorean},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScriptsOf(c.named, 0), c.scripts) << "case " << &c - cases;
+}
+
 TEST(ScriptCensus, ChoosesOneKindOfChineseWhenThePlugInSawChinese) {
     OSDResults osd{.script = kScriptTraditionalChinese, .scriptConfidence = 1, .valid = true};
+    EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptTraditionalChinese);
+    EXPECT_EQ(ScriptsOf(u"中大个", 0, &osd), kScriptSimplifiedChinese);
+    osd.script = kScriptSimplifiedChinese;
     EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptSimplifiedChinese);
-    EXPECT_EQ(ScriptsOf(u"日月", 0, &osd), kScriptTraditionalChinese);
+    EXPECT_EQ(ScriptsOf(u"中大與之", 0, &osd), kScriptTraditionalChinese);
     osd.script = kScriptJapanese;
-    EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptSimplifiedChinese | kScriptTraditionalChinese);
+    EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptJapanese | kScriptSimplifiedChinese | kScriptTraditionalChinese);
 }
 
 TEST(ScriptCensus, NamesTheLanguages) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "PageRun.h"
-#include "glyphs/CGMDarkForestAutoRotate.h"
 #include "page/OrvandCGMAutoRotate.h"
 #include "page/OrvandCGMDeskew.h"
 #include "shapes/CGMAutoRotate.h"
@@ -48,7 +47,7 @@ Chain TurnUpright(const CGMBitmap& mono) {
     BitmapPtr alone = CopyBitmap(L"Alone", mono);
     CGMAutoRotate alignment(alone.get());
     EXPECT_TRUE(Succeeds(alignment));
-    return {rotate.GetAngle(), !Succeeds(CGMDarkForestAutoRotate(alone.get())), alignment.GetAngle()};
+    return {rotate.GetAngle(), rotate.WasVoteSplit(), alignment.GetAngle()};
 }
 
 // A page that stays as it is is not copied: the steps make no output, and the caller keeps its page.

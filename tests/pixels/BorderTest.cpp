@@ -25,6 +25,18 @@ TEST(CropWhite, FindsTheInkOfEachLayout) {
     CGMCropWhite step(blank.get());
     EXPECT_EQ(PlacementOf(*OutputOf(step)), CGMExtents(0, 0, 7, 4));
     EXPECT_TRUE(step.IsAllWhite());
+
+    // Without an output the box is in the input's own pixels, offset or not.
+    for (CGMBitmap* raster : {gray.get(), blank.get()}) {
+        CGMCropWhite crop(raster);
+        CGMCropWhite box(raster, {.boxOnly = true});
+        ASSERT_TRUE(Succeeds(crop) && Succeeds(box));
+        EXPECT_EQ(box.GetOutput(), nullptr);
+        EXPECT_EQ(box.IsAllWhite(), crop.IsAllWhite());
+        const CGMExtents placed = PlacementOf(*crop.GetOutput());
+        EXPECT_EQ(box.GetBox(),
+                  placed.Translated(-static_cast<int32_t>(raster->GetDx()), -static_cast<int32_t>(raster->GetDy())));
+    }
 }
 
 TEST(CropWhite, KeepsWhatDescribesThePixels) {

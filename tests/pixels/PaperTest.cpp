@@ -50,6 +50,12 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
         {"the smallest page",
          {.cells = 60, .paperLevel = 120, .agreeingCells = 60, .inkedCells = 60},
          PaperVerdict::Level},
+        {"the largest sheet",
+         {.cells = 160'000, .paperLevel = 120, .agreeingCells = 160'000, .inkedCells = 160'000},
+         PaperVerdict::Level},
+        {"larger than any sheet",
+         {.cells = 160'001, .paperLevel = 120, .agreeingCells = 160'001, .inkedCells = 160'001},
+         PaperVerdict::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,10 +183,14 @@ BitmapPtr ShadedPage(unsigned dpi, Shade shade) {
 }
 
 struct Levelled {
-    explicit Levelled(CGMBitmap& gray) : step(&gray) { output = Run(step); }
+    explicit Levelled(CGMBitmap& gray) : step(&gray) {
+        succeeded = Succeeds(step);
+        output.reset(step.TakeOutput());
+    }
 
     CGMLevelPaper step;
-    BitmapPtr output;
+    bool succeeded = false;
+    BitmapPtr output;  // only for a page that was levelled
 };
 
 // The lightest and the darkest tenth of the text lines' pixels, as (paper, ink).
@@ -235,24 +245,28 @@ TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
     // Dark and smooth, it agrees with a surface as paper would.
     const BitmapPtr dark = photograph.ToGray();
     TransformPixels(ViewOf(std::as_const(*dark)), ViewOf(*dark), [](uint8_t level) { return level * 2 / 5; });
+    // Grey paper, but at 2 dpi a pixel is more than a cell: the page would claim a sheet of 250 by 200 inches.
+    const BitmapPtr understated = ShadedPage(100, [](double, double) { return 0.66; });
+    understated->SetDpi(2);
     Case cases[] = {
         {"white paper", ShadedPage(100, [](double, double) { return 1.0; }), PaperVerdict::Light},
         {"a small grey raster", GrayBitmap(200, 200, 150, 100), PaperVerdict::TooSmall},
         {"a photograph", photograph.ToGray(), PaperVerdict::Picture},
         {"a dark photograph", CopyBitmap(L"Test", *dark), PaperVerdict::NoPrint},
+        {"a resolution stated far too low", CopyBitmap(L"Test", *understated), PaperVerdict::TooLarge},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         Levelled levelled(*c.page);
-        ASSERT_TRUE(levelled.output);
+        EXPECT_TRUE(levelled.succeeded);
         EXPECT_EQ(levelled.step.GetVerdict(), c.verdict);
-        EXPECT_TRUE(SamePixels(*levelled.output, *c.page));
+        EXPECT_FALSE(levelled.output) << "the raster is best used as it is";
     }
 }
 
 TEST(LevelPaper, RefusesWhatIsNotGrey) {
     const BitmapPtr color = ColorBitmap(400, 400, kWhite, 100);
-    EXPECT_FALSE(OutputOf(CGMLevelPaper(color.get())));
+    EXPECT_FALSE(Succeeds(CGMLevelPaper(color.get())));
 }
 
 }  // namespace

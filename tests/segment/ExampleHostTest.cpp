@@ -60,6 +60,7 @@ TEST_F(ExampleHost, TakesTheSampleApartAndPaintsItBack) {
     EXPECT_EQ(page["height"], 2200);
     EXPECT_EQ(page["rotation"], 90);
     EXPECT_NEAR(page["skew"], 0.8, 0.1);
+    EXPECT_EQ(page["scripts"], Json::array());
 
     std::set<std::string> kinds;
     for (const Json& region : page["regions"]) {
@@ -78,6 +79,15 @@ TEST_F(ExampleHost, TakesTheSampleApartAndPaintsItBack) {
     const uint8_t* pixel = painted.GetBits(2200 - 500) + 3 * 1200;
     EXPECT_FALSE(pixel[0] == pixel[1] && pixel[1] == pixel[2]);
     EXPECT_TRUE(fs::exists(m_out / "layout.png"));
+}
+
+TEST_F(ExampleHost, NamesTheScriptsOfThePage) {
+    for (const auto& [name, scripts] : {std::pair("korean", Json{"Korean"}), {"hebrew", Json{"Hebrew"}}}) {
+        SCOPED_TRACE(name);
+        const fs::path page = fs::path(GLYPH_PAGES_DIR) / (std::string(name) + ".png");
+        ASSERT_EQ(RunHost(page, m_out, "--pass segment --no-images"), 0) << Errors();
+        EXPECT_EQ(Json::parse(std::ifstream(m_out / "page.json"))["scripts"], scripts);
+    }
 }
 
 TEST_F(ExampleHost, OtherPassesFollowTheirOptions) {

@@ -6,11 +6,12 @@
 
 namespace rules {
 
-// Runs the library's vote and text detector, with the table that the library was built with, on pages in the corpus's
-// fonts and on clutter. Prints the figures, and returns whether all of them reach their targets.
-bool CheckTable(const Corpus& corpus);
+// Runs the library's vote, its angle steps and text detector, with the table that the library was built with, on pages
+// in the corpus's fonts, on old print, on clutter and on the real pictures that the list names. Prints the figures, and
+// returns whether all of them reach their targets.
+bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures);
 
-// Writes a small worn page of each kind, one of broken print and some clutter as PNG files.
+// Writes a small worn page of each kind, one of broken print, some clutter and a grey scan of old print as PNG files.
 void WriteTestPages(const Corpus& corpus, const std::filesystem::path& folder);
 
 }  // namespace rules

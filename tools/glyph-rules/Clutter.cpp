@@ -9,24 +9,6 @@
 namespace rules {
 namespace {
 
-// Adds smooth hills and hollows of about the given size.
-void AddRelief(PixelView<float> ink, double cellPx, double strength, Random& random) {
-    const int knotsAcross = static_cast<int>(ink.Width() / cellPx) + 2;
-    std::vector<float> memory(static_cast<size_t>(knotsAcross) * knotsAcross);
-    std::ranges::generate(memory, [&] { return static_cast<float>(strength) * random.Bell(); });
-    const PixelView<float> knots(memory.data(), knotsAcross, knotsAcross);
-
-    const auto mix = [](double from, double to, double t) { return from + (to - from) * t * t * (3 - 2 * t); };
-    for (int y = 0; y < ink.Height(); ++y) {
-        const int row = static_cast<int>(y / cellPx);
-        for (int x = 0; x < ink.Width(); ++x) {
-            const int column = static_cast<int>(x / cellPx);
-            const auto along = [&](int r) { return mix(knots(column, r), knots(column + 1, r), x / cellPx - column); };
-            ink(x, y) += static_cast<float>(mix(along(row), along(row + 1), y / cellPx - row));
-        }
-    }
-}
-
 // Tones with detail at every scale, as in a photograph. The higher the roughness, the more of it is fine.
 void DrawTones(Sheet& sheet, double roughness, Random& random) {
     sheet.Ink().Fill(static_cast<float>(random.Between(0.3, 0.6)));

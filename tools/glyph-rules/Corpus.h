@@ -62,6 +62,9 @@ inline constexpr auto kPageKinds = std::to_array<PageKind>({
     {"georgian", "georgian", "georgian", 0.08},
 });
 
+// Early printed books: set in old types with the long s, and scanned at low resolutions on dark paper.
+inline constexpr PageKind kOldPrint{"old-print", "latin", "oldprint", 0};
+
 struct FontFile {
     std::filesystem::path path;
     int face = 0;

@@ -27,6 +27,9 @@ private:
     std::vector<float> m_ink;
 };
 
+// Adds smooth hills and hollows of about the given size.
+void AddRelief(PixelView<float> ink, double cellPx, double strength, Random& random);
+
 // What paper and scanner do to a sheet. The defaults do nothing.
 struct Scanner {
     double grain = 0;  // uneven ink, which the blur turns into ragged edges
@@ -34,6 +37,19 @@ struct Scanner {
     double noise = 0;        // of the sensor
     double threshold = 0.5;  // lower is heavier
 
+    BitmapPtr Scan(Sheet sheet, Random& random) const;
+};
+
+// Old paper, dark and blotched, scanned in grey with a grainy sensor. Tones run from 0 for white to 1 for black.
+struct AgedPaper {
+    double tone = 0.25;
+    double blotches = 0.08;  // the deviation of the paper's tone from place to place
+    double inkTone = 0.85;
+    double inkGrain = 0.2;  // uneven ink
+    double grain = 0.06;    // of the sensor, in each pixel
+    double blurPx = 0.7;
+
+    // A grey raster.
     BitmapPtr Scan(Sheet sheet, Random& random) const;
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/Units.h"
 #include "shapes/RunLabeler.h"
@@ -24,6 +25,8 @@ using Owned = std::unique_ptr<Handle, Releaser<release>>;
 
 constexpr double kLineSpacingEms = 1.6;
 constexpr double kWordSpaceEms = 0.3;
+
+bool IsLowerLetter(char32_t character) { return (character >= U'a' && character <= U'z') || character >= U'ß'; }
 
 // A glyph of the font and its place, in ems from the start of the first line; y grows upwards.
 struct Placement {
@@ -45,14 +48,21 @@ Layout LayOut(std::span<const std::u32string> words, const Setting& setting) {
     const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
     const double unit = 1.0 / hb_face_get_upem(face.get());
 
+    hb_codepoint_t longSGlyph = 0;
+    const bool longS = setting.historic && hb_font_get_nominal_glyph(font.get(), U'ſ', &longSGlyph);
+    std::vector<hb_feature_t> features(setting.historic ? 2 : 0);
+    for (size_t i = 0; i < features.size(); ++i) hb_feature_from_string(i == 0 ? "dlig" : "hlig", -1, &features[i]);
+
     Layout layout;
     double x = 0;
-    for (const std::u32string& word : words) {
+    for (std::u32string word : words) {
+        for (size_t i = 0; longS && i + 1 < word.size(); ++i)
+            if (word[i] == U's' && IsLowerLetter(word[i + 1])) word[i] = U'ſ';
         hb_buffer_clear_contents(buffer.get());
         for (size_t i = 0; i < word.size(); ++i) hb_buffer_add(buffer.get(), word[i], static_cast<unsigned>(i));
         hb_buffer_set_content_type(buffer.get(), HB_BUFFER_CONTENT_TYPE_UNICODE);
         hb_buffer_guess_segment_properties(buffer.get());
-        hb_shape(font.get(), buffer.get(), nullptr, 0);
+        hb_shape(font.get(), buffer.get(), features.data(), static_cast<unsigned>(features.size()));
 
         unsigned count = 0;
         const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);

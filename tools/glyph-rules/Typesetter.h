@@ -19,6 +19,7 @@ struct Setting {
     double stretch = 1;     // of the widths
     double slant = 0;       // to the right, for each unit of height
     double inkGainEms = 0;  // what every stroke gains in thickness; may be negative
+    bool historic = false;  // the long s within words and the old ligatures, where the font has them
 };
 
 // Where a character was put.

@@ -132,8 +132,8 @@ void CGMDarkForestText::UpdateScripts() {
     for (const CGMGlyphEntry& glyph : m_uprightGlyphs) census.Add(glyph.character);
     const uint32_t scripts = census.Scripts(m_input->GetPageOSDResults());
 
-    // Arabic shows at some thresholds only, so a later run does not take it back.
-    m_scriptBits = (m_scriptBits & kScriptArabic) != 0 ? m_scriptBits | scripts : scripts;
+    // Arabic shows at some thresholds only, so a later run does not take it back; any other script it does.
+    m_scriptBits = scripts | (m_scriptBits & kScriptArabic);
     if (scripts == 0) return;
 
     // Too many strokes of these scripts pass for turned letters.

@@ -8,6 +8,9 @@
 namespace glyphs {
 namespace {
 
+// Of the shapes examined, so many must vote before a split vote can back any turn.
+constexpr int32_t kLeastVotingPercent = 5;
+
 bool WinsUpright(const VoteCount& votes) {
     const int32_t own = votes.upright;
     const int32_t rival = std::max({votes.upsideDown, votes.turned90, votes.turned270});
@@ -86,7 +89,8 @@ bool VotesBackTurn(const VoteCount& votes, double angle) {
                         : angle == -90.0 ? votes.turned270
                                          : 0;
     const int32_t most = std::max({votes.upright, votes.turned90, votes.upsideDown, votes.turned270});
-    return own > 0 && own >= most;
+    // On a picture a few of the examined shapes vote, on a page of text most of them.
+    return own > 0 && own >= most && 100 * votes.Total() >= kLeastVotingPercent * votes.examined;
 }
 
 bool IsWorthDeskewing(const VoteCount& votes, double angle, unsigned xDpi, unsigned yDpi) {

@@ -42,9 +42,9 @@ private:
 // 0, 90, 180 or -90 degrees; nothing without a clear majority.
 std::optional<double> WinningAngle(const VoteCount& votes);
 
-// Whether the votes give a turn found by other means any support: some glyphs read upright after it, and no other turn,
-// upright included, has more of them. A split vote on a picture or on clutter has almost no voters, and a guess from
-// the lie of its ink must not turn it.
+// Whether the votes give a turn found by other means any support: some glyphs read upright after it, no other turn,
+// upright included, has more of them, and at least a twentieth of the examined shapes voted at all. A split vote on a
+// picture or on clutter has almost no voters, and a guess from the lie of its ink must not turn it.
 bool VotesBackTurn(const VoteCount& votes, double angle);
 
 bool IsWorthDeskewing(const VoteCount& votes, double angle, unsigned xDpi, unsigned yDpi);

@@ -18,18 +18,24 @@ struct ScriptCharacters {
 
 constexpr uint32_t kScriptsChinese = kScriptSimplifiedChinese | kScriptTraditionalChinese;
 
-// Right-to-left letters are written as numbers, so that an editor shows them in order.
+constexpr uint32_t kScriptsHan = kScriptJapanese | kScriptsChinese;
+
+// Right-to-left letters are written as numbers, so that an editor shows them in order. An ideograph that several
+// scripts use every day counts for each of them; only the others tell the scripts apart.
 constexpr ScriptCharacters kScriptCharacters[] = {
     {kScriptGreek, u"\u0394\u03A9\u03B1\u03B2\u03B4\u03B5\u03B7\u03BC\u03C1\u03C3\u03C9"},
     {kScriptHebrew, u"\u05D0\u05D1\u05D3\u05D7\u05DB\u05DC\u05DD\u05DE\u05E0\u05E1\u05E2\u05E3\u05E4\u05E9\u05EA"},
     {kScriptArabic, u"\u062D\u062F\u0631\u0634\u0635\u0637\u0639\u0644\u0645\u0648\u066E\u066F\u06A1\u06A9\u06AB"},
     {kScriptKorean, u"\uAD6C\uADF8\uB300\uB3C4\uB418\uB85C\uC5B4\uC5EC\uC694\uC9C0"},
-    {kScriptJapanese, u"\u3059\u3066\u3068\u306E\u308B\u308C\u3092\u5B9A\u8005"},
-    {kScriptSimplifiedChinese, u"\u4E0A\u4E0D\u4E0E\u4E2A\u4E5F\u4E86\u4E8E\u5B50\u81EA\u9762"},
-    {kScriptTraditionalChinese, u"\u4E4B\u52D5\u53CA\u5E74\u672C\u751F\u8207"},
-    {kScriptJapanese | kScriptTraditionalChinese, u"\u4E8B\u65E5\u6708\u696D"},
-    {kScriptsChinese, u"\u4E2D\u5927\u6709"},
-    {kScriptJapanese | kScriptsChinese, u"\u4EBA\u7528\u8981"},
+    {kScriptJapanese, u"\u3059\u3066\u3068\u306E\u308B\u308C\u3092"},
+    {kScriptSimplifiedChinese, u"\u4E2A\u4E8E"},
+    {kScriptTraditionalChinese, u"\u8207"},
+    {kScriptJapanese | kScriptSimplifiedChinese, u"\u4E0E"},
+    {kScriptJapanese | kScriptTraditionalChinese, u"\u52D5\u696D"},
+    {kScriptsChinese, u"\u4E4B\u4E5F"},
+    {kScriptsHan,
+     u"\u4E0A\u4E0D\u4E2D\u4E86\u4E8B\u4EBA\u53CA\u5927\u5B50\u5B9A\u5E74\u65E5\u6708\u6709\u672C"
+     u"\u751F\u7528\u8005\u81EA\u8981\u9762"},
 };
 
 }  // namespace
@@ -47,19 +53,26 @@ void ScriptCensus::Add(char16_t character) {
     const uint32_t scripts = ScriptsOf(character);
     if (scripts == 0) return;
     ++m_scriptGlyphs;
+    ++m_bySet[scripts];
     for (size_t bit = 0; bit < kScriptCount; ++bit)
         if (scripts & (1u << bit)) ++m_counts[bit];
 }
 
 uint32_t ScriptCensus::Scripts(const OSDResults* osd) const {
     if (!HasScriptText()) return 0;
-    if (const uint32_t dominant = DominantScript()) return dominant;
-    if (const uint32_t chinese = ChineseScript(osd)) return chinese;
-    return ScriptsSeen();
+    const uint32_t scripts = Unrivalled(Candidates());
+    return (scripts & kScriptsChinese) == kScriptsChinese ? ChineseScript(osd, scripts) : scripts;
 }
 
 int32_t ScriptCensus::CountOf(uint32_t scriptBit) const {
     return m_counts[static_cast<size_t>(std::countr_zero(scriptBit))];
+}
+
+int32_t ScriptCensus::CountApart(uint32_t scriptBit, uint32_t rivalBit) const {
+    int32_t count = 0;
+    for (uint32_t scripts = 0; scripts < m_bySet.size(); ++scripts)
+        if ((scripts & scriptBit) != 0 && (scripts & rivalBit) == 0) count += m_bySet[scripts];
+    return count;
 }
 
 bool ScriptCensus::HasScriptText() const {
@@ -79,28 +92,42 @@ bool ScriptCensus::HasScriptText() const {
     return arabic > 2 * others && (arabicPercent > 8 || (arabicPercent > 2 && arabic >= 2));
 }
 
-uint32_t ScriptCensus::DominantScript() const {
-    const auto leader = std::ranges::max_element(m_counts);
-    for (auto other = m_counts.begin(); other != m_counts.end(); ++other)
-        if (other != leader && *leader <= 2 * *other) return 0;
-    return 1u << (leader - m_counts.begin());
-}
-
-uint32_t ScriptCensus::ChineseScript(const OSDResults* osd) const {
-    if (!osd || !osd->HasScript()) return 0;
-    if (osd->script != kScriptSimplifiedChinese && osd->script != kScriptTraditionalChinese) return 0;
-
-    const int32_t simplified = CountOf(kScriptSimplifiedChinese);
-    const int32_t traditional = CountOf(kScriptTraditionalChinese);
-    if (simplified == 0 && traditional == 0) return 0;
-    return simplified > 0.1 * traditional ? kScriptSimplifiedChinese : kScriptTraditionalChinese;
-}
-
-uint32_t ScriptCensus::ScriptsSeen() const {
+uint32_t ScriptCensus::Candidates() const {
+    // A few misread glyphs of another script are no share of the page.
     uint32_t scripts = 0;
     for (size_t bit = 0; bit < kScriptCount; ++bit)
-        if (m_counts[bit] > 0) scripts |= 1u << bit;
+        if (m_counts[bit] > 0 && 4 * m_counts[bit] > m_scriptGlyphs) scripts |= 1u << bit;
     return scripts;
+}
+
+uint32_t ScriptCensus::Unrivalled(uint32_t candidates) const {
+    // A script gives way to one whose own glyphs outnumber its own more than twice, counting only the glyphs that
+    // the two do not share. One such glyph may be misread, and proves nothing.
+    const auto outweighs = [&](uint32_t rival, uint32_t script) {
+        const int32_t apart = CountApart(rival, script);
+        return apart >= 2 && apart > 2 * CountApart(script, rival);
+    };
+    uint32_t scripts = candidates;
+    for (uint32_t script = 1; script < 1u << kScriptCount; script <<= 1) {
+        if ((candidates & script) == 0) continue;
+        for (uint32_t rival = 1; rival < 1u << kScriptCount; rival <<= 1) {
+            if (rival == script || (candidates & rival) == 0) continue;
+            if (outweighs(rival, script)) scripts &= ~script;
+        }
+    }
+    return scripts;
+}
+
+uint32_t ScriptCensus::ChineseScript(const OSDResults* osd, uint32_t scripts) const {
+    if (!osd || !osd->HasScript()) return scripts;
+    if (osd->script != kScriptSimplifiedChinese && osd->script != kScriptTraditionalChinese) return scripts;
+
+    // The plug-in saw Chinese; the glyphs that only one kind uses decide which, and failing them the plug-in.
+    const int32_t simplified = CountApart(kScriptSimplifiedChinese, kScriptTraditionalChinese);
+    const int32_t traditional = CountApart(kScriptTraditionalChinese, kScriptSimplifiedChinese);
+    if (simplified != traditional)
+        return simplified > traditional ? kScriptSimplifiedChinese : kScriptTraditionalChinese;
+    return osd->script;
 }
 
 std::wstring LanguageCodesOf(uint32_t scriptBits) {

@@ -12,7 +12,7 @@ namespace glyphs {
 uint32_t ScriptsOf(char16_t character);
 
 // Counts the characters of a page's upright glyphs by script, and tells from the counts which scripts the page uses.
-// A few accidental matches on a Latin page set no bit.
+// A few accidental matches on a Latin page set no bit, and a few misread glyphs of another script add none.
 class ScriptCensus {
 public:
     // 0 stands for a glyph that was read without being named.
@@ -25,15 +25,18 @@ private:
     static constexpr size_t kScriptCount = 7;
 
     int32_t CountOf(uint32_t scriptBit) const;
+    // The glyphs of the one script that the other does not use.
+    int32_t CountApart(uint32_t scriptBit, uint32_t rivalBit) const;
     bool HasScriptText() const;
-    uint32_t DominantScript() const;
-    uint32_t ChineseScript(const OSDResults* osd) const;
-    uint32_t ScriptsSeen() const;
+    uint32_t Candidates() const;
+    uint32_t Unrivalled(uint32_t candidates) const;
+    uint32_t ChineseScript(const OSDResults* osd, uint32_t scripts) const;
 
     int32_t m_glyphs = 0;
     int32_t m_digits = 0;
     int32_t m_scriptGlyphs = 0;
-    std::array<int32_t, kScriptCount> m_counts{};  // by bit number; an ideograph can count for several
+    std::array<int32_t, kScriptCount> m_counts{};       // by bit number; an ideograph can count for several
+    std::array<int32_t, 1u << kScriptCount> m_bySet{};  // by the ScriptBits of the character
 };
 
 // The language codes of the scripts, separated by commas.

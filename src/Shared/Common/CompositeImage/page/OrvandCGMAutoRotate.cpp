@@ -6,6 +6,7 @@
 void OrvandCGMAutoRotate::Process() {
     m_angle = 0;
     m_deskewWanted = true;
+    m_voteSplit = false;
     if (!HasInput() || !m_workingMono || !m_workingMono->HasData() || !Decide()) return;
 
     if (m_angle == 180.0 && !m_allow180) m_angle = 0;
@@ -25,6 +26,7 @@ bool OrvandCGMAutoRotate::Decide() {
     CGMDarkForestAutoRotate vote(m_workingMono.get());
     const bool decided = Succeeds(vote);
     m_deskewWanted = vote.IsDeskewWanted();
+    m_voteSplit = !decided;
     if (decided) {
         m_angle = vote.GetAngle();
         m_confidence = vote.GetConfidence();

@@ -17,6 +17,8 @@ public:
     double GetAngle() const { return m_angle; }
     double GetConfidence() const { return m_confidence; }
     bool IsDeskewWanted() const { return m_deskewWanted; }
+    // The glyph vote was split, and the alignment of the shapes was asked.
+    bool WasVoteSplit() const { return m_voteSplit; }
 
 private:
     bool Decide();
@@ -25,4 +27,5 @@ private:
     double m_angle = 0;
     double m_confidence = 0;
     bool m_deskewWanted = true;
+    bool m_voteSplit = false;
 };

@@ -84,6 +84,8 @@ public:
     // the page first when that has not been done.
     double GetWasAutoRotated();
     double GetWasDeskewed();
+    // ScriptBits: the scripts that the page's own glyphs show. The OCR road finds them; 0 on the other roads.
+    uint32_t GetScriptBits() const { return m_scriptBits; }
     enImageType getImageType() const { return {}; }
 
     // Whether `a` is read before `b`: pictures, then text by columns, then line art. Not a strict ordering.
@@ -186,7 +188,9 @@ private:
                          const CGMDarkForestText& detector);
     bool FileColorPicture(CGMOCRBitmap& block, bool thin);
     bool FileGrayPicture(CGMOCRBitmap& block, bool thin);
-    bool FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options);
+    // `pictureOwner`, when given, holds the picture, which then goes as soon as it is cropped.
+    bool FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options,
+                     BitmapPtr pictureOwner = nullptr);
 
     // These return false for a block that is not of their kind, which is then left to the builders above.
     bool ProcessOCRCheckBox(CGMShapeExtents shape, const CGMOCRBitmap& block, const CGMBitmap& mono);

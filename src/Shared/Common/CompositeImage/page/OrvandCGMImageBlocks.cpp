@@ -143,8 +143,9 @@ bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, B
             return true;
     }
     if (verdict.probe == BlockProbe::Underlines && HasUnderlines(mono, component)) verdict.kind = BlockKind::Text;
-    // The text builder would take a photograph in the block for text.
-    if (verdict.kind == BlockKind::Text && page::HoldsSolidPicture(measures) &&
+    // Text beside a large shape that is no frame: when the shape is a photograph, the text builder would take it for
+    // text.
+    if (verdict.probe == BlockProbe::Border && verdict.kind == BlockKind::Text && page::HoldsSolidPicture(measures) &&
         !LiftPicture(*block, mono, extraction.ComputeStatistics().largestShape->extents, detector))
         return false;
     return BuildBlock(verdict.kind, *block, mono, measures.inkPercent, detector);

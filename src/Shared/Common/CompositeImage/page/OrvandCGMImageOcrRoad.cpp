@@ -104,6 +104,7 @@ bool OrvandCGMImage::ProcessOCR(CDetectorOSDEngine* detector) {
     const double turnedBefore = m_wasAutoRotated;
     CGMDarkForestText textDetector;
     if (!ProcessOCRComponent(*m_page, false, prepared->isSheet, false, textDetector)) return false;
+    m_scriptBits = textDetector.GetScriptBits();
 
     FileGraphicComponents();
     page::ExchangeSort(m_components,

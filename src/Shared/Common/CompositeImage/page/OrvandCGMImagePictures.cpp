@@ -219,12 +219,12 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     const bool useDct = compression.IsDCTSmaller();
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
     const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && picture.GetBpp() == 4;
-    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve});
+    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve}, std::move(indexed));
 }
 
 bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
     CGMBitmap& pageRaster = *block.GetBlock()->page;
-    const BitmapPtr gray = Run(CGMConvertToGray(&block));
+    BitmapPtr gray = Run(CGMConvertToGray(&block));
     if (!gray) return false;
     CGMGrayReduction256to16 reduction(gray.get(), CGMGrayReduction256to16::Output::None);
     if (!Succeeds(reduction)) return false;
@@ -240,13 +240,19 @@ bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
         if (!Succeeds(compression)) return false;
         halve = compression.GetLosslessSize() > kLargePictureBytes;
     }
-    return FilePicture(*gray, pageRaster, {.thin = thin, .halve = halve});
+    CGMBitmap& picture = *gray;
+    return FilePicture(picture, pageRaster, {.thin = thin, .halve = halve}, std::move(gray));
 }
 
-bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options) {
-    const BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
+bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options,
+                                 BitmapPtr pictureOwner) {
+    BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
+    const bool wasHalved = halved != nullptr;
     CGMCropWhite crop(halved ? halved.get() : &picture, {.darkThreshold = true});
     const BitmapPtr cropped = Run(crop);
+    // The crop is all that is read from here on, so the rasters it was cut from go before the component is copied.
+    halved.reset();
+    pictureOwner.reset();
     if (!cropped) return false;
     if (crop.IsAllWhite()) return true;
 
@@ -257,7 +263,7 @@ bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, cons
     OCRBitmapPtr component = CopyOCRBitmap(L"ImageComponent", *cropped);
     if (!component) return false;
     component->SetDCTCompression(options.useDct, options.useDct ? kDctQuality : kLosslessQuality);
-    component->SetScale(halved ? 2 : 1);
+    component->SetScale(wasHalved ? 2 : 1);
     AttachOCR(std::move(component), /*mustOcr=*/false, /*mergeable=*/false);
     return true;
 }

@@ -40,15 +40,24 @@ OCRBitmapPtr CopyInverseText(CGMBitmap& source) {
 bool IsEvenlyTinted(CGMBitmap& gray) {
     constexpr size_t kStretch = 16;
     const BitmapPtr smoothed = Run(CGMSmoothWhites(&gray, kTintNoise));
-    const BitmapPtr cropped = smoothed ? Run(CGMCropWhite(smoothed.get())) : nullptr;
-    if (!cropped) return false;
+    if (!smoothed) return false;
+    CGMCropWhite crop(smoothed.get(), {.boxOnly = true});
+    if (!Succeeds(crop)) return false;
 
-    const std::span<const uint8_t> pixels = ViewOf(*cropped).Pixels();
-    const size_t stretches = pixels.size() / kStretch;
+    // The stretches run on from one row of the box to the next, as they would in a cropped copy.
+    const PixelView<const uint8_t> box = ViewOf(*smoothed).Crop(crop.GetBox());
+    const size_t stretches = static_cast<size_t>(box.Area()) / kStretch;
     size_t tinted = 0;
-    for (size_t i = 0; i < stretches; ++i)
-        tinted +=
-            std::ranges::any_of(pixels.subspan(i * kStretch, kStretch), [](uint8_t v) { return v != kGrayWhite; });
+    size_t position = 0;
+    bool tintInStretch = false;
+    for (int y = 0; y < box.Height(); ++y) {
+        for (const uint8_t level : box.Row(y)) {
+            tintInStretch |= level != kGrayWhite;
+            if (++position % kStretch != 0) continue;
+            tinted += tintInStretch;
+            tintInStretch = false;
+        }
+    }
     return Percent(static_cast<double>(tinted), static_cast<double>(stretches)) > 80.0;
 }
 

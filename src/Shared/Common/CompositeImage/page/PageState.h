@@ -37,6 +37,7 @@ struct PageState {
 
     double m_wasAutoRotated = 0;
     double m_wasDeskewed = 0;
+    uint32_t m_scriptBits = 0;
     bool m_anglesDone = false;
     bool m_processed = false;
     int32_t m_borderDepth = 0;

@@ -38,7 +38,8 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
     // The contrast is stretched from the darkest to the lightest level of the histogram, so grey paper must first be
     // made white for the thresholds that follow to tell ink from paper.
     CGMLevelPaper paper(gray.get());
-    if (!Replace(gray, paper)) return {};
+    if (!Succeeds(paper)) return {};
+    if (paper.IsLevelled()) gray.reset(paper.TakeOutput());
     const paper::PaperMeasures& measures = paper.GetMeasures();
     Trace(L"LevelPaper paper %d, darkest %d, cells %d, agreeing %d, inked %d, verdict %d", measures.paperLevel,
           measures.darkestPaper, measures.cells, measures.agreeingCells, measures.inkedCells,

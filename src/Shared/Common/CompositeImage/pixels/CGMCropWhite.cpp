@@ -65,6 +65,8 @@ void CGMCropWhite::Process() {
     m_allWhite = !box.valid;
     if (m_allWhite) box = BoundsOf(source).Intersection(CGMExtents::FromSize(0, 0, kSideOfBlankCrop, kSideOfBlankCrop));
     if (box.IsEmpty()) return;
+    m_box = box;
+    if (m_options.boxOnly) return Succeed();
 
     m_output = pixels::NewResizedBitmap(L"CropWhite", *m_input, box.Width(), box.Height());
     if (!m_output) return;

@@ -7,6 +7,8 @@ struct CropOptions {
     bool clearSparseLines = false;
     // Light tints don't count as ink.
     bool darkThreshold = false;
+    // Finds the box and makes no output, for a caller that reads the box in the input itself.
+    bool boxOnly = false;
 };
 
 // Cuts a raster down to the box around its ink, and moves its offset to match. A raster without ink leaves a corner of
@@ -19,8 +21,11 @@ public:
     const wchar_t* GetName() const override { return L"CGMCropWhite"; }
 
     bool IsAllWhite() const { return m_allWhite; }
+    // In the input's pixels.
+    const CGMExtents& GetBox() const { return m_box; }
 
 private:
     CropOptions m_options;
     bool m_allWhite = false;
+    CGMExtents m_box;
 };

@@ -7,7 +7,7 @@
 // there. The contrast step stretches only the levels between the darkest and the lightest bin of the histogram, and
 // grey paper then stays grey: the fixed thresholds read it as ink, and text is taken for a picture. Only a working copy
 // should be levelled, for finding text and angles; a page's own pixels stay as they were scanned. A raster that is
-// white enough, too small, or no paper at all comes out as a plain copy.
+// white enough, too small, or no paper at all gets no output: it is best used as it is.
 class CGMLevelPaper : public CGMProcess {
 public:
     explicit CGMLevelPaper(CGMBitmap* input) : CGMProcess(input) {}
