@@ -139,8 +139,9 @@ void CGMLevelPaper::Process() {
         m_measures.agreeingCells = fit.agreeingCells;
         m_measures.darkestPaper = fit.lowestAgreeing;
         m_measures.inkedCells =
-            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
-                                                   [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));
+            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()), [&](size_t i) {
+                return fit.agrees[i] && IsInked(cells.light[i], cells.dark[i]);
+            }));
     }
     m_verdict = DecidePaper(m_measures);
 
