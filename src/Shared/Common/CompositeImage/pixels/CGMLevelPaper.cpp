@@ -138,7 +138,8 @@ void CGMLevelPaper::Process() {
         m_measures.agreeingCells = fit.agreeingCells;
         m_measures.darkestPaper = fit.lowestAgreeing;
         m_measures.inkedCells = 0;
-        for (size_t i = 0; i < cells.Count(); ++i) m_measures.inkedCells += IsInked(cells.light[i], cells.dark[i]);
+        for (size_t i = 0; i < cells.Count(); ++i)
+            m_measures.inkedCells += fit.agrees[i] && IsInked(cells.light[i], cells.dark[i]);
     }
     m_verdict = DecidePaper(m_measures);
 
