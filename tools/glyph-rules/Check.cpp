@@ -220,7 +220,8 @@ PictureResult ExaminePicture(const std::filesystem::path& path) {
     if (const BitmapPtr raster = page::ImportPage(image)) {
         const page::ContrastedGray gray = page::CreateWorkingGray(*raster);
         const page::WorkingMono mono =
-            gray.raster ? page::Binarize(*gray.raster, {page::PageState::kDefaultThreshold, 0}) : page::WorkingMono{};
+            gray.raster ? page::Binarize(*gray.raster, {page::AnglesThreshold(page::PageState::kDefaultThreshold, gray.levelled), 0})
+                        : page::WorkingMono{};
         if (mono.raster) {
             const Turn turn = TurnOf(*mono.raster);
             result.split = turn.split;
@@ -269,11 +270,11 @@ BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, si
                           .tiltDegrees = random.Between(-1, 1),
                           .inkGainEms = random.Between(0, 0.02),
                           .historic = true};
-    const AgedPaper paper{.tone = random.Between(0.08, 0.3),
-                          .blotches = random.Between(0.02, 0.1),
+    const AgedPaper paper{.tone = random.Between(0.05, 0.3),
+                          .blotches = random.Between(0.005, 0.04),
                           .inkTone = random.Between(0.7, 0.95),
                           .inkGrain = random.Between(0.1, 0.3),
-                          .grain = random.Between(0.02, 0.08),
+                          .grain = random.Between(0.005, 0.03),
                           .blurPx = random.Between(0.4, 1.0)};
     return paper.Scan(SetWords(corpus.Compose(kOldPrint, 900, random), setting).sheet, random);
 }
