@@ -13,8 +13,6 @@
 #include "page/OrvandCGMAutoRotate.h"
 #include "page/OrvandCGMImage.h"
 #include "page/PageImport.h"
-#include "page/PageState.h"
-#include "page/WorkingMono.h"
 #include "pictrix/CxImage.h"
 
 namespace rules {
@@ -217,16 +215,11 @@ PictureResult ExaminePicture(const std::filesystem::path& path) {
     image.SetYDPI(dpi);
 
     PictureResult result{.read = true};
-    if (const BitmapPtr raster = page::ImportPage(image)) {
-        const page::ContrastedGray gray = page::CreateWorkingGray(*raster);
-        const page::WorkingMono mono =
-            gray.raster ? page::Binarize(*gray.raster, {page::AnglesThreshold(page::PageState::kDefaultThreshold, gray.levelled), 0})
-                        : page::WorkingMono{};
-        if (mono.raster) {
-            const Turn turn = TurnOf(*mono.raster);
-            result.split = turn.split;
-            result.turnedByVote = !turn.split && turn.angle != 0;
-        }
+    const BitmapPtr raster = page::ImportPage(image);
+    if (const BitmapPtr mono = raster ? AnglesMono(*raster) : nullptr) {
+        const Turn turn = TurnOf(*mono);
+        result.split = turn.split;
+        result.turnedByVote = !turn.split && turn.angle != 0;
     }
     result.turned = ReportedTurn(image) != 0;
     return result;

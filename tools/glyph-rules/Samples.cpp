@@ -9,8 +9,6 @@
 #include "Parallel.h"
 #include "Typesetter.h"
 #include "glyphs/GlyphCutter.h"
-#include "page/PageState.h"
-#include "page/WorkingMono.h"
 #include "shapes/CGMExtractShapeExtents.h"
 
 namespace rules {
@@ -20,7 +18,7 @@ constexpr int kPagesPerImportance = 500;
 constexpr size_t kCharactersPerPage = 170;
 constexpr std::array<unsigned, 10> kResolutions{100, 150, 150, 200, 200, 200, 300, 300, 300, 400};
 constexpr std::array<unsigned, 4> kOldResolutions{75, 100, 120, 150};
-constexpr double kOldPrintImportance = 1.0;
+constexpr double kOldPrintImportance = 0.5;
 
 struct ClutterShare {
     Clutter kind;
@@ -157,15 +155,12 @@ MeasuredPage MeasureOldPrint(const Corpus& corpus, Random& random) {
                           .grain = random.Between(0.005, 0.03),
                           .blurPx = random.Between(0.3, 1.0)};
     const BitmapPtr scan = paper.Scan(std::move(page.sheet), random);
-    const page::ContrastedGray gray = page::CreateWorkingGray(*scan);
-    if (!gray.raster) throw std::bad_alloc();
-    const uint8_t threshold = page::AnglesThreshold(page::PageState::kDefaultThreshold, gray.levelled);
-    const page::WorkingMono mono = page::Binarize(*gray.raster, {threshold, 0});
-    if (!mono.raster) throw std::bad_alloc();
+    const BitmapPtr mono = AnglesMono(*scan);
+    if (!mono) throw std::bad_alloc();
 
     const int tolerance = 1 + static_cast<int>(emPx / 22);
     MeasuredPage measured = Measure(
-        *mono.raster, [&](const CGMExtents& shape) { return LabelOf(shape, page.glyphs, Shapes::Letters, tolerance); });
+        *mono, [&](const CGMExtents& shape) { return LabelOf(shape, page.glyphs, Shapes::Letters, tolerance); });
     measured.page.kind = &kOldPrint;
     return measured;
 }
