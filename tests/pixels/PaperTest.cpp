@@ -50,6 +50,12 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
         {"the smallest page",
          {.cells = 60, .paperLevel = 120, .agreeingCells = 60, .inkedCells = 60},
          PaperVerdict::Level},
+        {"the largest sheet",
+         {.cells = 160'000, .paperLevel = 120, .agreeingCells = 160'000, .inkedCells = 160'000},
+         PaperVerdict::Level},
+        {"larger than any sheet",
+         {.cells = 160'001, .paperLevel = 120, .agreeingCells = 160'001, .inkedCells = 160'001},
+         PaperVerdict::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,11 +245,20 @@ TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
     // Dark and smooth, it agrees with a surface as paper would.
     const BitmapPtr dark = photograph.ToGray();
     TransformPixels(ViewOf(std::as_const(*dark)), ViewOf(*dark), [](uint8_t level) { return level * 2 / 5; });
+    // Grey paper, but at 2 dpi a pixel is more than a cell: the page would claim a sheet of 250 by 200 inches.
+    const BitmapPtr understated = ShadedPage(100, [](double, double) { return 0.66; });
+    understated->SetDpi(2);
+    // Light words spaced out on a scanner's black, which is what agrees with a surface and holds no print.
+    support::DrawnPage negative(360, 288, 150, GrayColor(30));
+    for (double baseline = 30; baseline < 280; baseline += 36)
+        negative.Text(20, baseline, "Light words spaced out on a dark ground", {.sizePt = 9, .color = kWhite});
     Case cases[] = {
         {"white paper", ShadedPage(100, [](double, double) { return 1.0; }), PaperVerdict::Light},
         {"a small grey raster", GrayBitmap(200, 200, 150, 100), PaperVerdict::TooSmall},
         {"a photograph", photograph.ToGray(), PaperVerdict::Picture},
         {"a dark photograph", CopyBitmap(L"Test", *dark), PaperVerdict::NoPrint},
+        {"light words on a dark ground", negative.ToGray(), PaperVerdict::NoPrint},
+        {"a resolution stated far too low", CopyBitmap(L"Test", *understated), PaperVerdict::TooLarge},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

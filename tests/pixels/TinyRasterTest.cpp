@@ -13,6 +13,7 @@
 #include "pixels/CGMFlateOrDCT.h"
 #include "pixels/CGMGrayReduction256to16.h"
 #include "pixels/CGMHeavyMonoNoiseFilter.h"
+#include "pixels/CGMLevelPaper.h"
 #include "pixels/CGMNormalizeFormat.h"
 #include "pixels/CGMRemoveBoundaryNoise.h"
 #include "pixels/CGMShrinkColor.h"
@@ -34,7 +35,7 @@ void ExpectAllSound(CGMBitmap* input) {
 void RunEveryStep(CGMBitmap* input) {
     ExpectAllSound<CGMNormalizeFormat, CGMConvertToGray, CGMConvertToHSL, CGMConvertToMono, CGMGrayReduction256to16,
                    CGMFlateOrDCT, CGMHeavyMonoNoiseFilter, CGMShrinkColor, CGMShrinkGray, CGMShrinkIndexed,
-                   CGMSmoothWhites, CGMEqualizeDPI, CGMDeskew, CGMDetectWhiteOnBlack>(input);
+                   CGMSmoothWhites, CGMEqualizeDPI, CGMDeskew, CGMDetectWhiteOnBlack, CGMLevelPaper>(input);
     CGMGrayHistogram histogram(input);
     histogram.Process();
     ExpectSound(CGMContrastAdjustGray(input, &histogram, true));

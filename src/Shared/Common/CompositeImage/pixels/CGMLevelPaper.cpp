@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 
 #include "core/PixelView.h"
 
@@ -16,7 +15,7 @@ struct CellSize {
     int step;  // between the pixels that are counted, in both directions
 };
 
-// At a step of a third of the resolution in hundreds, a cell of 300 dpi still counts 625 pixels, and costs a ninth.
+// At a step of the resolution in hundreds, a cell of 300 dpi still counts 625 pixels, and costs a ninth.
 CellSize CellSizeOf(const CGMBitmap& gray) {
     const int width = std::max(1, static_cast<int>(gray.GetXDpi()) / kCellsPerInch);
     const int height = std::max(1, static_cast<int>(gray.GetYDpi()) / kCellsPerInch);
@@ -32,6 +31,13 @@ int LevelAtPercentile(const std::array<uint32_t, 256>& histogram, uint32_t count
         if (seen >= wanted) return level;
     }
     return 255;
+}
+
+// How many cells are measured, the outer ring left out, counted no further than one past the most that may be.
+int CountCells(PixelView<const uint8_t> gray, CellSize size) {
+    const int64_t columns = std::max(0, gray.Width() / size.width - 2);
+    const int64_t rows = std::max(0, gray.Height() / size.height - 2);
+    return static_cast<int>(std::min<int64_t>(columns * rows, int64_t{kMostCells} + 1));
 }
 
 CellLevels MeasureCells(PixelView<const uint8_t> gray, CellSize size) {
@@ -122,17 +128,18 @@ void CGMLevelPaper::Process() {
     if (!HasInput() || !m_input->IsGray()) return;
     const PixelView<const uint8_t> in = ViewOf(*m_input);
     const CellSize size = CellSizeOf(*m_input);
-    const CellLevels cells = MeasureCells(in, size);
-    m_measures = {.cells = static_cast<int>(cells.Count()), .paperLevel = MedianLevel(cells.light)};
+    const int count = CountCells(in, size);
+    const CellLevels cells = count <= kMostCells ? MeasureCells(in, size) : CellLevels{};
+    m_measures = {.cells = count, .paperLevel = MedianLevel(cells.light)};
     SurfaceFit fit;
     // A page whose every cell is light can't be unevenly lit either, and needs no fit.
-    if (m_measures.cells >= kMinimumCells && std::ranges::min(cells.light) < kLightPaper) {
+    if (m_measures.cells >= kMinimumCells && !cells.light.empty() && std::ranges::min(cells.light) < kLightPaper) {
         fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
         m_measures.agreeingCells = fit.agreeingCells;
         m_measures.darkestPaper = fit.lowestAgreeing;
-        m_measures.inkedCells =
-            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
-                                                   [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));
+        m_measures.inkedCells = 0;
+        for (size_t i = 0; i < cells.Count(); ++i)
+            m_measures.inkedCells += fit.agrees[i] && IsInked(cells.light[i], cells.dark[i]);
     }
     m_verdict = DecidePaper(m_measures);
 

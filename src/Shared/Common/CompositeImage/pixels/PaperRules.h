@@ -44,6 +44,7 @@ struct SurfaceFit {
     Surface surface;
     int agreeingCells = 0;
     int lowestAgreeing = 255;  // the darkest light level among the cells that agree
+    std::vector<bool> agrees;  // for each cell
 };
 
 // What was measured of the paper, in grey levels and cells.
@@ -51,13 +52,14 @@ struct PaperMeasures {
     int cells = 0;
     int paperLevel = 255;  // the median of the cells' light levels
     int agreeingCells = 0;
-    int inkedCells = 0;      // cells whose dark level is under half their light level: print, or a picture's edges
+    int inkedCells = 0;      // cells that agree, and whose dark level is under half their light level: print on paper
     int darkestPaper = 255;  // the lowest light level of a cell that agrees
 };
 
 enum class PaperVerdict {
     Light,     // near enough to white for the fixed thresholds
     TooSmall,  // too few cells to tell paper from a photograph
+    TooLarge,  // more cells than any sheet has: its resolution is stated far too low
     Picture,   // the cells follow no smooth surface
     NoPrint,   // too few cells hold ink: a smooth photograph, or a blank sheet
     Level,     // grey or uneven paper: divide the page by its surface
@@ -65,6 +67,9 @@ enum class PaperVerdict {
 
 // Fewer cells than this are a small raster, such as a photograph cut out of a page.
 inline constexpr int kMinimumCells = 60;
+// A hundred inches square is more than any scanner's sheet. A page that claims more is one whose resolution is stated
+// far too low, and its cells, each a few pixels or less, would be counted by the million.
+inline constexpr int kMostCells = 160'000;
 inline constexpr int kLightPaper = 200;
 
 int MedianLevel(std::span<const int> levels);
