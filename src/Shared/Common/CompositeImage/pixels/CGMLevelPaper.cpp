@@ -141,6 +141,11 @@ void CGMLevelPaper::Process() {
         m_measures.inkedCells =
             static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
                                                    [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));
+        m_measures.filmPrintCells =
+            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()), [&](size_t i) {
+                return !IsInked(cells.light[i], cells.dark[i]) &&
+                       IsFilmPrint(cells.light[i], cells.middle[i], cells.dark[i]);
+            }));
     }
     m_verdict = DecidePaper(m_measures);
 
