@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -50,6 +51,35 @@ TEST(Session, AHostsOwnSessionGetsLargeRastersToo) {
     { const CGMSessionReference endsTheSharedSession(L"Test"); }
     CGMSession own;
     EXPECT_NE(Usable(own.CreateCGMBitmap(L"", 300, 300, 300, 300, 1, nullptr, true)), nullptr);
+}
+
+// A host may keep rasters without a reference of its own, while pages come and go.
+TEST(Session, RastersThatOutliveTheirSessionKeepTheirOwnMemory) {
+    const auto pixels = [](const BitmapPtr& raster) {
+        const unsigned char* begin = raster->GetDataArray()->Get();
+        return std::pair(begin, begin + raster->GetDataArray()->GetSize());
+    };
+    const auto apart = [&](const BitmapPtr& a, const BitmapPtr& b) {
+        return pixels(a).second <= pixels(b).first || pixels(b).second <= pixels(a).first;
+    };
+    const auto make = [](unsigned char fill) {
+        BitmapPtr raster(CGMSession::Instance().CreateCGMBitmap(L"", 300, 300, 300, 300, 1, nullptr, false));
+        std::fill(raster->GetDataArray()->Get(), raster->GetDataArray()->Get() + raster->GetDataArray()->GetSize(),
+                  fill);
+        return raster;
+    };
+
+    { const CGMSessionReference endsTheSharedSession(L"Test"); }
+    BitmapPtr host = make(1);
+    { const CGMSessionReference page(L"Test"); }
+    BitmapPtr later = make(2);
+    ASSERT_TRUE(host->HasData() && later->HasData());
+    EXPECT_TRUE(apart(host, later));
+    EXPECT_EQ(*pixels(host).first, 1);
+    host.reset();
+    const BitmapPtr next = make(3);
+    EXPECT_TRUE(apart(later, next));
+    EXPECT_EQ(*pixels(later).first, 2);
 }
 
 TEST(Session, ThreadsComeAndGoWhileOthersDefragment) {

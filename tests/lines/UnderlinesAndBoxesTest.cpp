@@ -174,4 +174,15 @@ TEST(SmallBoxes, AreSmallSquaresOrFrameTheBlock) {
     }
 }
 
+// The glyphs that a box is matched with lie on the page, so the box must lie where its ink does.
+TEST(SmallBoxes, AreOfferedAsGlyphsWhereTheirInkLies) {
+    const lines::WorkGeometry geometry(*MonoBitmap(600, 300, kMonoWhite, 300));
+    const auto at = [&](int inputPixel) { return geometry.ToPoints(inputPixel + geometry.Margin()); };
+    lines::LineLists lists{{Row(at(100), at(150), at(60)), Row(at(100), at(150), at(110))},
+                           {Column(at(100), at(60), at(110)), Column(at(150), at(60), at(110))}};
+    std::vector<CGMExtents> offered;
+    FindSmallBoxes(lists, geometry, [&](const CGMExtents& box) { return offered.push_back(box), true; });
+    EXPECT_EQ(offered, std::vector{CGMExtents(100, 60, 150, 110)});
+}
+
 }  // namespace

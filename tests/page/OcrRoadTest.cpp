@@ -115,6 +115,12 @@ TEST(OcrRoad, TextAndRulesGetTheDepthOfTheColorClass) {
         if (page::IsMonoClass(type)) {
             EXPECT_EQ(LastOf(*page).GetPaletteColors(), type == CXIMAGEPLUS_TYPE_MONO ? 2u : 4u);
         }
+        // The error of a reduction belongs to the pictures of the compression roads; filed text carries none.
+        for (size_t i = 0; i < page->Count(); ++i) {
+            if (page->GetComponentMustOCR(i)) {
+                EXPECT_EQ(page->GetComponentDistance(i), 0.0);
+            }
+        }
     }
 }
 
@@ -183,7 +189,9 @@ TEST(OcrRoad, FaintBilevelScanIsReadWithThickerStrokes) {
     const BitmapPtr before = ColorBitmap(drawn.Width(), drawn.Height(), kWhite, 200);
     TransformPixels(ViewOf(std::as_const(*faint)), ColorViewOf(*before),
                     [](uint8_t bit) { return bit == kMonoWhite ? kWhite : kBlack; });
+    // The dilation is for the recogniser alone: the text keeps the strokes of the scan.
     EXPECT_GT(InkKept(*before, *Recomposed(*page)), 0.99);
+    EXPECT_GT(PaperKept(*before, *Recomposed(*page)), 0.99);
 }
 
 TEST(OcrRoad, SearchablePageYieldsOnlyText) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/PixelView.h"
+#include "page/Graphics.h"
 #include "page/OrvandCGMOrthoLines.h"
 #include "support/DrawnPage.h"
 
@@ -83,6 +86,44 @@ TEST(OrthoLines, LiftsATableOffItsText) {
     for (const OCRBitmapPtr& line : grid) covered = covered.Union(PlacementOf(*line));
     EXPECT_TRUE(frame.Inflated(8, 8).Contains(covered));
     EXPECT_TRUE(covered.Contains(frame.Inflated(-8, -8)));
+}
+
+// Where the grid images of a drawn table lie against its ink, on the page in graphic pixels: the mean shift of the two
+// sides across and of the two along.
+std::pair<double, double> GridShift(unsigned dpi) {
+    constexpr Box kTable{20, 20, 240, 120};
+    constexpr int32_t kDx = 37;
+    constexpr int32_t kDy = 23;
+    DrawnPage drawn(300, 160, dpi);
+    drawn.Table(kTable, 3, 3, 1);
+    const BitmapPtr block = drawn.ToGray();
+    block->SetOffset(kDx, kDy);
+    BitmapPtr mono = drawn.ToMono();
+    mono->SetOffset(kDx, kDy);
+
+    OrvandCGMOrthoLines lines(block.get(), mono);
+    if (!::Run(lines) || lines.GetTables().size() != 1) return {1e9, 1e9};
+    CGMExtents covered;
+    for (const OCRBitmapPtr& line : lines.CreateGridImages()) covered = covered.Union(PlacementOf(*line));
+
+    const double scale = static_cast<double>(page::kGraphicDpi) / dpi;
+    const CGMExtents ink = drawn.PixelsOf(kTable).Translated(kDx, kDy);
+    const auto shift = [scale](int32_t low, int32_t high, int32_t inkLow, int32_t inkHigh) {
+        return (low - inkLow * scale + high - ((inkHigh + 1) * scale - 1)) / 2;
+    };
+    return {shift(covered.left, covered.right, ink.left, ink.right),
+            shift(covered.top, covered.bottom, ink.top, ink.bottom)};
+}
+
+// Within a pixel of the block, whose place on the page is known to that pixel only.
+TEST(OrthoLines, GridImagesCoverTheirInk) {
+    for (const unsigned dpi : {300u, 200u, 150u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        const double pixel = static_cast<double>(page::kGraphicDpi) / dpi;
+        const auto [across, along] = GridShift(dpi);
+        EXPECT_LE(std::abs(across), pixel);
+        EXPECT_LE(std::abs(along), pixel);
+    }
 }
 
 TEST(OrthoLines, SparesAnInverseBand) {

@@ -213,4 +213,43 @@ TEST(PageAngles, PageWithoutComponentsLiesAsItIsReported) {
     EXPECT_EQ(page->GetCGMComponent(0)->GetWidth(), 400u);
 }
 
+// Whether the angles are asked for before Process or not, the rotation is counted once, and the components lie as it
+// says: upright text on a page of the final size, or the whole page turned by it.
+TEST(PageAngles, RotationIsCountedOnceAndMatchesTheComponentsInEitherOrder) {
+    FixedDetector detector({90, 0.5, true, kScriptGreek, 0.5, true});
+    const DrawnPage prose = ProsePage();
+    const DrawnPage blank(360, 288, 100);
+    const struct {
+        const DrawnPage& upright;
+        int turn;
+        CDetectorOSDEngine* detector;
+        int rotation;
+    } cases[] = {{prose, 90, nullptr, 90}, {prose, 180, nullptr, 180}, {blank, 0, &detector, 270}};
+    for (const auto& c : cases) {
+        for (const bool anglesFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "case " << &c - cases << (anglesFirst ? ", angles first" : ""));
+            const auto page = Initialized(Scanned(c.upright, c.turn), {.flags = kOcrRoad});
+            if (anglesFirst) page->GetWasAutoRotated();
+            ASSERT_TRUE(page->Process(c.detector));
+            for (size_t i = 0; i < page->Count(); ++i) page->GetCGMComponent(i)->Pin();
+            EXPECT_EQ(Rotation(*page), c.rotation);
+            EXPECT_EQ(Rotation(*page), c.rotation) << "asked again";
+
+            const bool sideways = c.rotation % 180 != 0 && c.turn % 180 == 0;
+            const CGMExtents upright = CGMExtents::FromSize(0, 0, c.upright.Width(), c.upright.Height());
+            const CGMExtents final = CGMExtents::FromSize(0, 0, static_cast<int32_t>(page->GetFinalWidth()),
+                                                          static_cast<int32_t>(page->GetFinalHeight()));
+            EXPECT_EQ(final.Width(), sideways ? upright.Height() : upright.Width());
+            for (size_t i = 0; i < page->Count(); ++i)
+                EXPECT_TRUE(final.Contains(PlacementOf(*page->GetCGMComponent(i))));
+            if (c.detector) {
+                EXPECT_EQ(Kinds(*page), "I");
+                EXPECT_EQ(PlacementOf(*page->GetCGMComponent(0)), final);
+            } else {
+                EXPECT_GT(InkKept(*c.upright.ToColor(), *Recomposed(*page)), 0.95);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -248,11 +248,16 @@ TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
     // Grey paper, but at 2 dpi a pixel is more than a cell: the page would claim a sheet of 250 by 200 inches.
     const BitmapPtr understated = ShadedPage(100, [](double, double) { return 0.66; });
     understated->SetDpi(2);
+    // Light words spaced out on a scanner's black, which is what agrees with a surface and holds no print.
+    support::DrawnPage negative(360, 288, 150, GrayColor(30));
+    for (double baseline = 30; baseline < 280; baseline += 36)
+        negative.Text(20, baseline, "Light words spaced out on a dark ground", {.sizePt = 9, .color = kWhite});
     Case cases[] = {
         {"white paper", ShadedPage(100, [](double, double) { return 1.0; }), PaperVerdict::Light},
         {"a small grey raster", GrayBitmap(200, 200, 150, 100), PaperVerdict::TooSmall},
         {"a photograph", photograph.ToGray(), PaperVerdict::Picture},
         {"a dark photograph", CopyBitmap(L"Test", *dark), PaperVerdict::NoPrint},
+        {"light words on a dark ground", negative.ToGray(), PaperVerdict::NoPrint},
         {"a resolution stated far too low", CopyBitmap(L"Test", *understated), PaperVerdict::TooLarge},
     };
     for (Case& c : cases) {

@@ -12,7 +12,7 @@ void BYTEArray::Create(int size, CGMBitmap* owner) {
     m_relocatable = false;
     if (size >= BYTEChunkBuffer::kGranule) {
         m_size = size;
-        m_data = BYTEChunkBuffer::New(size, owner, this);
+        m_data = BYTEChunkBuffer::New(size, owner, this, m_allocator);
         return;
     }
 
@@ -29,9 +29,10 @@ void BYTEArray::Release() {
     if (m_size < BYTEChunkBuffer::kGranule)
         delete[] m_data.load();
     else if (HasData())
-        BYTEChunkBuffer::Delete(m_data);
+        BYTEChunkBuffer::Delete(*m_allocator, m_data);
     m_data = nullptr;
     m_size = 0;
+    m_allocator.reset();
 }
 
 unsigned char* BYTEArray::Get() const {

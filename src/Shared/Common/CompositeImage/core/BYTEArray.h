@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "platform/Export.h"
 
+class BYTEArrayAllocator;
 class CGMBitmap;
 
 // The pixel memory of one raster, made and deleted by CGMSession. Small arrays live on the heap and large ones in the
@@ -41,6 +43,8 @@ private:
     // The atomics are written under the mutex and read without it.
     std::atomic<unsigned char*> m_data = nullptr;
     int32_t m_size = 0;
+    // The chunk memory's own, which stays while the array holds it, even when its session has ended.
+    std::shared_ptr<BYTEArrayAllocator> m_allocator;
     std::atomic<bool> m_relocatable = false;
     std::atomic<int32_t> m_pinCount = 0;
     mutable std::mutex m_mutex;

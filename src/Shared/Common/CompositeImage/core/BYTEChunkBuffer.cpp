@@ -64,7 +64,8 @@ bool Relocate(BYTEChunkSlot& slot, unsigned char* address) {
 BYTEChunkBuffer::BYTEChunkBuffer(BYTEChunkBuffer* previous)
     : m_index(previous ? previous->m_index + 1 : 0), m_previous(previous) {}
 
-unsigned char* BYTEChunkBuffer::New(int size, const CGMBitmap* owner, BYTEArray* array) {
+unsigned char* BYTEChunkBuffer::New(int size, const CGMBitmap* owner, BYTEArray* array,
+                                    std::shared_ptr<BYTEArrayAllocator>& madeBy) {
     BYTEChunkSlot slot{.size = SlotSizeFor(size), .array = array};
     if (owner) slot.owner = {owner->GetBpp(), owner->GetWidth(), owner->GetHeight()};
 
@@ -77,15 +78,14 @@ unsigned char* BYTEChunkBuffer::New(int size, const CGMBitmap* owner, BYTEArray*
     if (address) {
         Allow(address, address + size);
         Forbid(address + size, address + slot.size);
+        madeBy = allocator;
     }
     return address;
 }
 
-void BYTEChunkBuffer::Delete(unsigned char* address) {
-    const std::shared_ptr<BYTEArrayAllocator> allocator = CGMSession::CurrentAllocator();
-    if (!allocator) return;
-    const std::scoped_lock lock(allocator->mutex);
-    Delete(&allocator->first, address);
+void BYTEChunkBuffer::Delete(BYTEArrayAllocator& allocator, unsigned char* address) {
+    const std::scoped_lock lock(allocator.mutex);
+    Delete(&allocator.first, address);
 }
 
 void BYTEChunkBuffer::DefragmentAll(const wchar_t* /*label*/) {

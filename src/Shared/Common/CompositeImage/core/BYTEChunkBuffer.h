@@ -7,6 +7,7 @@
 #include <vector>
 
 class BYTEArray;
+class BYTEArrayAllocator;
 class CGMBitmap;
 
 // A range of a chunk buffer, handed out or free.
@@ -37,9 +38,11 @@ public:
 
     explicit BYTEChunkBuffer(BYTEChunkBuffer* previous = nullptr);
 
-    // Null, after a report in the log, when there is no memory.
-    static unsigned char* New(int size, const CGMBitmap* owner, BYTEArray* array = nullptr);
-    static void Delete(unsigned char* address);
+    // Null, after a report in the log, when there is no memory. Sets madeBy to the allocator that the memory belongs
+    // to, which may outlive its session: memory goes back to it, and no other, with Delete.
+    static unsigned char* New(int size, const CGMBitmap* owner, BYTEArray* array,
+                              std::shared_ptr<BYTEArrayAllocator>& madeBy);
+    static void Delete(BYTEArrayAllocator& allocator, unsigned char* address);
     static void DefragmentAll(const wchar_t* label);
 
     // Places a slot, whose size is set, in this buffer or a later one.

@@ -19,10 +19,17 @@ namespace {
 constinit std::mutex g_sessionMutex;
 constinit CGMSession* g_session = nullptr;
 
-CGMSession& SessionWhileLocked() {
+}  // namespace
+
+// The process-wide session object is never deleted, since rasters that a host keeps without a reference still name
+// it. What ends with its last user is its memory: the allocator, which stays only for the arrays still cut from it.
+CGMSession& CGMSession::SessionWhileLocked() {
     if (!g_session) g_session = new CGMSession;
+    if (!g_session->m_allocator) g_session->m_allocator = std::make_shared<BYTEArrayAllocator>();
     return *g_session;
 }
+
+namespace {
 
 // The numbers by which the log tells the factories apart. Tools that read the log know them.
 enum class FactoryLine : int32_t {
@@ -106,18 +113,15 @@ int CGMSession::IncReferenceCount(const wchar_t* /*name*/) {
 }
 
 int CGMSession::DecReferenceCount(const wchar_t* /*name*/) {
-    std::unique_ptr<CGMSession> ended;  // deleted after the lock is given up: unmapping its memory takes a while
+    std::shared_ptr<BYTEArrayAllocator> ended;  // freed after the lock is given up: unmapping memory takes a while
     const std::scoped_lock lock(g_sessionMutex);
-    if (--m_referenceCount == 0 && g_session == this) {
-        ended.reset(this);
-        g_session = nullptr;
-    }
+    if (--m_referenceCount == 0 && g_session == this) ended = std::move(m_allocator);
     return m_referenceCount;
 }
 
 CGMSessionReference::CGMSessionReference(const wchar_t* name) : m_name(name) {
     const std::scoped_lock lock(g_sessionMutex);
-    m_session = &SessionWhileLocked();
+    m_session = &CGMSession::SessionWhileLocked();
     ++m_session->m_referenceCount;
 }
 

@@ -27,8 +27,9 @@ public:
 // passes, and anything else is logged and ends here.
 void CGMExceptionHandler(const char* file, int32_t line);
 
-// The process-wide factory of rasters, and the owner of their memory. It counts its users, and deletes itself with all
-// pixel memory when the last one leaves: whoever keeps a raster must therefore keep a CGMSessionReference too.
+// The process-wide factory of rasters, and the owner of their memory. It counts its users, and lets go of its pixel
+// memory when the last one leaves; memory that rasters still hold stays theirs until they are deleted, and the next
+// user gets fresh memory.
 //
 // The `name` of a raster documents the call and is not stored. A raster for which there is no pixel memory is still
 // returned; CGMBitmap::HasData tells.
@@ -77,6 +78,8 @@ public:
 private:
     friend class BYTEChunkBuffer;
     friend class CGMSessionReference;
+
+    static CGMSession& SessionWhileLocked();
 
     // Null without a session. The memory stays while the pointer is held, even if the session ends on another thread.
     static std::shared_ptr<BYTEArrayAllocator> CurrentAllocator();

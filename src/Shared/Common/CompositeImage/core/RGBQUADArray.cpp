@@ -19,7 +19,8 @@ bool LivesInChunk(int32_t entries) { return entries >= BYTEChunkBuffer::kGranule
 void RGBQUADArray::Create(int entries, CGMBitmap* owner) {
     Release();
     if (LivesInChunk(entries) && entries <= kMostEntries) {
-        m_entries = reinterpret_cast<tagRGBQUAD*>(BYTEChunkBuffer::New(entries * kEntryBytes, owner));
+        m_entries =
+            reinterpret_cast<tagRGBQUAD*>(BYTEChunkBuffer::New(entries * kEntryBytes, owner, nullptr, m_allocator));
     } else {
         if (entries >= 0 && !LivesInChunk(entries)) m_entries = new (std::nothrow) tagRGBQUAD[entries];
         if (!m_entries) Trace(L"RGBQUADArray::Create: Failed to allocate %ld buffer", entries);
@@ -28,10 +29,11 @@ void RGBQUADArray::Create(int entries, CGMBitmap* owner) {
 }
 
 void RGBQUADArray::Release() {
-    if (LivesInChunk(m_count))
-        BYTEChunkBuffer::Delete(reinterpret_cast<unsigned char*>(m_entries));
-    else
+    if (!LivesInChunk(m_count))
         delete[] m_entries;
+    else if (m_entries)
+        BYTEChunkBuffer::Delete(*m_allocator, reinterpret_cast<unsigned char*>(m_entries));
     m_entries = nullptr;
     m_count = 0;
+    m_allocator.reset();
 }

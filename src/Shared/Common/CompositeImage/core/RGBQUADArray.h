@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Export.h"
 #include "platform/Types.h"
 
+class BYTEArrayAllocator;
 class CGMBitmap;
 
 // The palette memory of one raster, made and deleted by CGMSession. It never moves.
@@ -25,4 +27,5 @@ public:
 private:
     orvand::pal::tagRGBQUAD* m_entries = nullptr;
     int32_t m_count = 0;
+    std::shared_ptr<BYTEArrayAllocator> m_allocator;  // of chunk memory, which stays while the array holds it
 };

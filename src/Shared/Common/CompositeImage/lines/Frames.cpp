@@ -118,8 +118,8 @@ void ForEachFrame(const LineLists& lines, double cornerTolerancePt, const std::f
 
 OrthoTable MakeBox(const Frame& frame, const WorkGeometry& geometry) {
     const FrameBounds bounds = frame.Bounds();
-    OrthoTable box{.xOrigin = geometry.ToPoints(static_cast<double>(geometry.dx) - geometry.Margin()),
-                   .yOrigin = geometry.ToPoints(static_cast<double>(geometry.dy) - geometry.Margin()),
+    OrthoTable box{.xOrigin = geometry.PageOrigin(geometry.dx),
+                   .yOrigin = geometry.PageOrigin(geometry.dy),
                    .bottom = bounds.bottom,
                    .top = bounds.top,
                    .left = bounds.left,

@@ -9,7 +9,7 @@
 // smaller y. A finished table has its lines in the input's coordinates and its bounds in those of the padded work
 // raster; a finished box has them the other way round.
 struct OrthoTable {
-    // Where the work raster's corner lies on the page.
+    // Added to the input's coordinates of a line, this gives its place on the page.
     double xOrigin = 0;
     double yOrigin = 0;
     double bottom = 0;

@@ -67,8 +67,8 @@ std::vector<OrthoTable> FindSmallBoxes(LineLists& lines, const WorkGeometry& geo
         const BoxMeasures measures = Measure(frame);
         if (!IsSquareBox(measures) && !FramesTheBlock(measures, geometry)) return;
         if (std::ranges::any_of(frame.Sides(), [&](const OrthoLine* side) { return used.Contains(*side); })) return;
-        if (isGlyph({geometry.ToPixels(frame.left->x1), geometry.ToPixels(frame.top->y1),
-                     geometry.ToPixels(frame.right->x1), geometry.ToPixels(frame.bottom->y1)}))
+        if (isGlyph({geometry.ToInputPixels(frame.left->x1), geometry.ToInputPixels(frame.top->y1),
+                     geometry.ToInputPixels(frame.right->x1), geometry.ToInputPixels(frame.bottom->y1)}))
             return;
 
         boxes.push_back(MakeBox(frame, geometry));

@@ -34,6 +34,12 @@ struct WorkGeometry {
     int32_t ToPixels(double points) const { return Round(points / pointsPerPixel); }
     // Added to work points, this gives points from the input's corner.
     double ShiftToInput() const { return ToPoints(-Margin()); }
+    // Input points carry the half point of both conversions that lead to them; a place on the page must not.
+    double InputPoints(double inputPixels) const { return ToPoints(inputPixels + Margin()) + ShiftToInput(); }
+    // What to add to input points for points from the page's corner.
+    double PageOrigin(int32_t offset) const { return offset * pointsPerPixel - InputPoints(0); }
+    // The input's pixel at a place in work points.
+    int32_t ToInputPixels(double workPoints) const { return ToPixels(workPoints - ToPoints(0)) - Margin(); }
 
     int width = 0;  // of the input
     int height = 0;

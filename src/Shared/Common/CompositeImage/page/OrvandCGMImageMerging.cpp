@@ -89,7 +89,6 @@ void OrvandCGMImage::MergeOCRTextComponents(CGMBlock& block) {
         const CGMBitmap& pixels = converted ? *converted : *text;
         OCRBitmapPtr filed = CopyOCRBitmap(L"TextComponent", pixels);
         if (!filed) throw std::bad_alloc();
-        filed->SetDistance(pixels.GetDistance());
         filed->SetComponentTextAngle(record.textAngle);
         filed->SetComponentTextLanguage(record.textLanguage);
         filed->LineBoxes() = std::move(record.lineBoxes);

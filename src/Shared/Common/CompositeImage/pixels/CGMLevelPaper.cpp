@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 
 #include "core/PixelView.h"
 
@@ -138,9 +137,9 @@ void CGMLevelPaper::Process() {
         fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
         m_measures.agreeingCells = fit.agreeingCells;
         m_measures.darkestPaper = fit.lowestAgreeing;
-        m_measures.inkedCells =
-            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, cells.Count()),
-                                                   [&](size_t i) { return IsInked(cells.light[i], cells.dark[i]); }));
+        m_measures.inkedCells = 0;
+        for (size_t i = 0; i < cells.Count(); ++i)
+            m_measures.inkedCells += fit.agrees[i] && IsInked(cells.light[i], cells.dark[i]);
     }
     m_verdict = DecidePaper(m_measures);
 

@@ -101,6 +101,7 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
         }
         if (fit.agreeingCells == 0) break;
     }
+    fit.agrees = std::move(agrees);
     return fit;
 }
 
@@ -165,7 +166,8 @@ PaperVerdict DecidePaper(const PaperMeasures& measures) {
     // Text, stains and a photograph or two leave most of a page's cells on its paper.
     if (2 * measures.agreeingCells < measures.cells) return PaperVerdict::Picture;
     // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it
-    // white, and it would be lost; printed paper shows its ink in a good share of its cells.
+    // white, and it would be lost; printed paper shows its ink in a good share of its cells. Light print spaced out on
+    // a dark ground counts for nothing: the ground is what agrees, and holds no ink, and the print is far lighter.
     if (5 * measures.inkedCells < measures.cells) return PaperVerdict::NoPrint;
     return PaperVerdict::Level;
 }

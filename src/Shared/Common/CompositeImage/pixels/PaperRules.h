@@ -44,6 +44,7 @@ struct SurfaceFit {
     Surface surface;
     int agreeingCells = 0;
     int lowestAgreeing = 255;  // the darkest light level among the cells that agree
+    std::vector<bool> agrees;  // for each cell
 };
 
 // What was measured of the paper, in grey levels and cells.
@@ -51,7 +52,7 @@ struct PaperMeasures {
     int cells = 0;
     int paperLevel = 255;  // the median of the cells' light levels
     int agreeingCells = 0;
-    int inkedCells = 0;      // cells whose dark level is under half their light level: print, or a picture's edges
+    int inkedCells = 0;      // cells that agree, and whose dark level is under half their light level: print on paper
     int darkestPaper = 255;  // the lowest light level of a cell that agrees
 };
 
