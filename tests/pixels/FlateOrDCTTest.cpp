@@ -34,28 +34,40 @@ TEST(FlateOrDCT, AFailedJpegIsNotSmaller) {
     EXPECT_FALSE(step.IsDCTSmaller());
 }
 
-// A measure that may stop early gives the verdicts of the full one, and a lossless size that is either exact or above
-// every bound that it had to be known up to.
+// A measure that may stop early gives the verdicts of the full one: which encoding is smaller, and whether the chosen
+// size passes the bound. Its lossless size is either exact or above every bound that it had to be known up to. The
+// limits include the lossless size itself and one byte less, and the widest raster has no JPEG at all.
 TEST(FlateOrDCT, ABoundedMeasureKeepsTheVerdicts) {
     const BitmapPtr color = NoiseBitmap(160, 160, 4, 2);
     const BitmapPtr gray = NoiseBitmap(200, 200, 1, 3);
     const BitmapPtr flat = GrayBitmap(400, 300, 128);
+    const BitmapPtr tooWideForJpeg = NoiseBitmap(70000, 2, 1, 5);
     const BitmapPtr clear = NoiseBitmap(160, 160, 4, 4);
     clear->SetTransparentColor(kClear);
-    for (CGMBitmap* raster : {color.get(), gray.get(), flat.get(), clear.get()}) {
-        for (const uint64_t limit : {0, 20'000, 1'000'000'000}) {
+    for (CGMBitmap* raster : {color.get(), gray.get(), flat.get(), tooWideForJpeg.get(), clear.get()}) {
+        CGMFlateOrDCT exact(raster);
+        ASSERT_TRUE(Succeeds(exact));
+        const uint64_t lossless = exact.GetLosslessSize();
+        for (const uint64_t limit : {uint64_t{0}, uint64_t{20'000}, lossless - 1, lossless, uint64_t{1'000'000'000}}) {
             CGMFlateOrDCT full(raster, limit);
             ASSERT_TRUE(Succeeds(full));
-            for (const uint64_t bound : {0, 1'000, 30'000, 200'000}) {
+            const uint64_t fullChosen = full.IsDCTSmaller() ? full.GetJpegSize() : full.GetLosslessSize();
+            for (const uint64_t bound : {uint64_t{0}, uint64_t{1'000}, uint64_t{30'000}, uint64_t{200'000}}) {
                 SCOPED_TRACE(testing::Message()
-                             << int{raster->GetBpp()} << " bytes, limit " << limit << ", bound " << bound);
+                             << raster->GetWidth() << " x " << raster->GetHeight() << ", " << int{raster->GetBpp()}
+                             << " bytes, limit " << limit << ", bound " << bound);
                 CGMFlateOrDCT bounded(raster, limit, 80, bound);
                 ASSERT_TRUE(Succeeds(bounded));
                 EXPECT_EQ(bounded.IsDCTSmaller(), full.IsDCTSmaller());
                 EXPECT_EQ(bounded.GetJpegSize(), full.GetJpegSize());
+                const uint64_t chosen = bounded.IsDCTSmaller() ? bounded.GetJpegSize() : bounded.GetLosslessSize();
+                EXPECT_EQ(chosen > bound, fullChosen > bound);
                 EXPECT_LE(bounded.GetLosslessSize(), full.GetLosslessSize());
                 if (bounded.GetLosslessSize() != full.GetLosslessSize()) {
                     EXPECT_GT(bounded.GetLosslessSize(), std::max(bound, full.GetJpegSize()));
+                    if (full.GetJpegSize() != 0) {
+                        EXPECT_GT(bounded.GetLosslessSize(), limit);
+                    }
                 }
             }
         }

@@ -9,8 +9,9 @@
 // lossless size is above the limit. Sizes are in bytes, and 0 where an encoding failed or was not tried.
 //
 // A caller that compares the lossless size only with some bound passes it as `exactUpTo`: the lossless encoding then
-// stops once it is past that bound, the limit and the JPEG size, and the size reported is a lower bound above all
-// three. Which encoding is smaller and whether a size passes the bound stay what the full encoding gives.
+// stops once it is past that bound and past whatever it must still be compared with (the limit, when the size could
+// pass it, and the JPEG size, when DCT was tried). The size reported is then a lower bound above those. Which encoding
+// is smaller and whether a size passes the bound stay what the full encoding gives.
 class CGMFlateOrDCT : public CGMProcess {
 public:
     explicit CGMFlateOrDCT(CGMBitmap* input, uint64_t sizeLimit = 0, uint8_t jpegQuality = 80,
