@@ -41,8 +41,8 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
     if (!Succeeds(paper)) return {};
     if (paper.IsLevelled()) gray.reset(paper.TakeOutput());
     const paper::PaperMeasures& measures = paper.GetMeasures();
-    Trace(L"LevelPaper paper %d, darkest %d, cells %d, agreeing %d, inked %d, verdict %d", measures.paperLevel,
-          measures.darkestPaper, measures.cells, measures.agreeingCells, measures.inkedCells,
+    Trace(L"LevelPaper paper %d, darkest %d, cells %d, agreeing %d, inked %d, film %d, verdict %d", measures.paperLevel,
+          measures.darkestPaper, measures.cells, measures.agreeingCells, measures.inkedCells, measures.filmPrintCells,
           static_cast<int>(paper.GetVerdict()));
     ContrastedGray adjusted = AdjustContrast(*gray);
     adjusted.levelled = paper.IsLevelled();
