@@ -29,6 +29,7 @@ TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
         {"print and specks of dark paper in a corner", BoxAt(0, 0, 330, 300), 0.4, false},
         {"the same, as a band along an edge", BoxAt(0, 0, 1275, 300), 0.4, true},
         {"ragged shadow in a corner", BoxAt(0, 0, 330, 300), 0.6, true},
+        {"shadow a sixth of an inch thick around a corner", BoxAt(0, 0, 300, 400), 0.11, true},
         {"rule across the page", BoxAt(0, 100, 1275, 10), 1, false},
         {"rule across the page near its foot", BoxAt(0, 30, 1275, 10), 1, true},
         {"rule down the page", BoxAt(100, 0, 10, 1650), 1, false},

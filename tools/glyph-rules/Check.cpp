@@ -13,8 +13,6 @@
 #include "page/OrvandCGMAutoRotate.h"
 #include "page/OrvandCGMImage.h"
 #include "page/PageImport.h"
-#include "page/PageState.h"
-#include "page/WorkingMono.h"
 #include "pictrix/CxImage.h"
 
 namespace rules {
@@ -217,15 +215,11 @@ PictureResult ExaminePicture(const std::filesystem::path& path) {
     image.SetYDPI(dpi);
 
     PictureResult result{.read = true};
-    if (const BitmapPtr raster = page::ImportPage(image)) {
-        const page::ContrastedGray gray = page::CreateWorkingGray(*raster);
-        const page::WorkingMono mono =
-            gray.raster ? page::Binarize(*gray.raster, {page::PageState::kDefaultThreshold, 0}) : page::WorkingMono{};
-        if (mono.raster) {
-            const Turn turn = TurnOf(*mono.raster);
-            result.split = turn.split;
-            result.turnedByVote = !turn.split && turn.angle != 0;
-        }
+    const BitmapPtr raster = page::ImportPage(image);
+    if (const BitmapPtr mono = raster ? AnglesMono(*raster) : nullptr) {
+        const Turn turn = TurnOf(*mono);
+        result.split = turn.split;
+        result.turnedByVote = !turn.split && turn.angle != 0;
     }
     result.turned = ReportedTurn(image) != 0;
     return result;
@@ -269,11 +263,11 @@ BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, si
                           .tiltDegrees = random.Between(-1, 1),
                           .inkGainEms = random.Between(0, 0.02),
                           .historic = true};
-    const AgedPaper paper{.tone = random.Between(0.08, 0.3),
-                          .blotches = random.Between(0.02, 0.1),
+    const AgedPaper paper{.tone = random.Between(0.05, 0.3),
+                          .blotches = random.Between(0.005, 0.04),
                           .inkTone = random.Between(0.7, 0.95),
                           .inkGrain = random.Between(0.1, 0.3),
-                          .grain = random.Between(0.02, 0.08),
+                          .grain = random.Between(0.005, 0.03),
                           .blurPx = random.Between(0.4, 1.0)};
     return paper.Scan(SetWords(corpus.Compose(kOldPrint, 900, random), setting).sheet, random);
 }

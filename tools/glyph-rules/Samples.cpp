@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <new>
 
 #include "Clutter.h"
 #include "Parallel.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kPagesPerImportance = 500;
 constexpr size_t kCharactersPerPage = 170;
 constexpr std::array<unsigned, 10> kResolutions{100, 150, 150, 200, 200, 200, 300, 300, 300, 400};
+constexpr std::array<unsigned, 4> kOldResolutions{75, 100, 120, 150};
+constexpr double kOldPrintImportance = 0.5;
 
 struct ClutterShare {
     Clutter kind;
@@ -135,6 +138,33 @@ MeasuredPage MeasureText(const Corpus& corpus, const PageKind& kind, Random& ran
     return measured;
 }
 
+// Early books, scanned in grey on paper that is dark enough, or grainy enough, for the page's threshold to leave specks
+// and broken strokes. The shapes are measured on the black and white page that the angle steps see.
+MeasuredPage MeasureOldPrint(const Corpus& corpus, Random& random) {
+    Setting setting{.font = random.Pick(corpus.FontsFor(kOldPrint)), .lineEms = 24, .historic = true};
+    setting.sizePt = random.Scale(9, 20);
+    setting.dpi = random.Pick(kOldResolutions);
+    setting.tiltDegrees = random.Bell() * 0.8;
+    setting.inkGainEms = random.Between(-0.005, 0.03);
+    const double emPx = PointsToPixels(setting.sizePt, setting.dpi);
+    SetPage page = SetWords(corpus.Compose(kOldPrint, kCharactersPerPage, random), setting);
+    const AgedPaper paper{.tone = random.Between(0.05, 0.3),
+                          .blotches = random.Between(0.005, 0.04),
+                          .inkTone = random.Between(0.7, 0.95),
+                          .inkGrain = random.Between(0.1, 0.3),
+                          .grain = random.Between(0.005, 0.03),
+                          .blurPx = random.Between(0.3, 1.0)};
+    const BitmapPtr scan = paper.Scan(std::move(page.sheet), random);
+    const BitmapPtr mono = AnglesMono(*scan);
+    if (!mono) throw std::bad_alloc();
+
+    const int tolerance = 1 + static_cast<int>(emPx / 22);
+    MeasuredPage measured = Measure(
+        *mono, [&](const CGMExtents& shape) { return LabelOf(shape, page.glyphs, Shapes::Letters, tolerance); });
+    measured.page.kind = &kOldPrint;
+    return measured;
+}
+
 MeasuredPage MeasureClutter(Clutter kind, Random& random) {
     const BitmapPtr mono = ScanClutter(kind, 2, std::min(random.Pick(kResolutions), 300u), random);
     return Measure(*mono, [](const CGMExtents&) { return Label{Origin::Clutter}; });
@@ -168,6 +198,10 @@ SampleSet CollectSamples(const Corpus& corpus) {
     for (const PageKind& kind : kPageKinds) {
         collect(Round(kind.importance * kPagesPerImportance), kind.importance,
                 [&](Random& random) { return MeasureText(corpus, kind, random); });
+    }
+    if (!corpus.FontsFor(kOldPrint).empty()) {
+        collect(Round(kOldPrintImportance * kPagesPerImportance), kOldPrintImportance,
+                [&](Random& random) { return MeasureOldPrint(corpus, random); });
     }
     for (const ClutterShare& share : kClutterShares)
         collect(share.pages, share.importance, [&](Random& random) { return MeasureClutter(share.kind, random); });

@@ -5,6 +5,9 @@
 #include <new>
 #include <numeric>
 
+#include "page/PageState.h"
+#include "page/WorkingMono.h"
+
 namespace rules {
 
 // Adds smooth hills and hollows of about the given size.
@@ -62,6 +65,13 @@ BitmapPtr Scanner::Scan(Sheet sheet, Random& random) const {
     TransformPixels(ink, ViewOf(*mono),
                     [&](float level) { return level + noise * random.Bell() > threshold ? kMonoBlack : kMonoWhite; });
     return mono;
+}
+
+BitmapPtr AnglesMono(CGMBitmap& scan) {
+    const page::ContrastedGray gray = page::CreateWorkingGray(scan);
+    if (!gray.raster) return nullptr;
+    const uint8_t threshold = page::AnglesThreshold(page::PageState::kDefaultThreshold, gray.levelled);
+    return std::move(page::Binarize(*gray.raster, {threshold, 0}).raster);
 }
 
 BitmapPtr AgedPaper::Scan(Sheet sheet, Random& random) const {

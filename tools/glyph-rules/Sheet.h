@@ -40,6 +40,9 @@ struct Scanner {
     BitmapPtr Scan(Sheet sheet, Random& random) const;
 };
 
+// The black and white page that the angle steps make of a grey or colour scan; null when a step fails.
+BitmapPtr AnglesMono(CGMBitmap& scan);
+
 // Old paper, dark and blotched, scanned in grey with a grainy sensor. Tones run from 0 for white to 1 for black.
 struct AgedPaper {
     double tone = 0.25;

@@ -118,6 +118,38 @@ tagRGBQUAD MeasureInk(const CGMBitmap& line, page::LineMeasures& measures) {
     return ink;
 }
 
+// A box of the page, given at the mono's resolution, in the block's own pixels and in the mono's.
+struct CutPlaces {
+    CGMExtents inBlock;
+    CGMExtents inMono;
+};
+
+CutPlaces PlacesOf(const CGMBitmap& block, const CGMBitmap& mono, const CGMExtents& box) {
+    const int scale = Truncate(Ratio(block.GetXDpi(), mono.GetXDpi()));
+    return {.inBlock = page::Within(block, CGMExtents::FromSize(box.left * scale, box.top * scale, box.Width() * scale,
+                                                                box.Height() * scale)),
+            .inMono = page::Within(mono, box)};
+}
+
+// Cuts the places out of the block and its mono, lets `build` file the two cuts, and paints the places white.
+template <typename Build>
+bool CutOut(CGMOCRBitmap& block, CGMBitmap& mono, const CutPlaces& places,
+            std::pair<const wchar_t*, const wchar_t*> names, const Build& build) {
+    const OCRBitmapPtr cut = CutBitmap(names.first, block, places.inBlock);
+    const OCRBitmapPtr cutMono = CutBitmap(names.second, mono, places.inMono);
+    if (!cut || !cutMono) return false;
+    page::InheritContext(*cut, block);
+    cutMono->SetMono();
+    if (!build(*cut, *cutMono)) return false;
+
+    if (block.GetBpp() == 1)
+        FillBytes(block, places.inBlock, kGrayWhite);
+    else
+        block.FillExtents(places.inBlock, kWhite);
+    FillBytes(mono, places.inMono, kMonoWhite);
+    return true;
+}
+
 }  // namespace
 
 bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
@@ -152,48 +184,21 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
 
 bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box,
                                  const CGMDarkForestText& detector) {
-    const int scale = Truncate(Ratio(block.GetXDpi(), mono.GetXDpi()));
-    const CGMExtents inMono = page::Within(mono, box);
-    const CGMExtents inBlock = page::Within(
-        block, CGMExtents::FromSize(box.left * scale, box.top * scale, box.Width() * scale, box.Height() * scale));
-    const OCRBitmapPtr picture = CutBitmap(L"PictureBlock", block, inBlock);
-    const OCRBitmapPtr pictureMono = CutBitmap(L"PictureMonoBlock", mono, inMono);
-    if (!picture || !pictureMono) return false;
-    page::InheritContext(*picture, block);
-    pictureMono->SetMono();
-    if (!ProcessOCRImageComponent(*picture, *pictureMono, /*thin=*/false, page::InkPercent(*pictureMono), detector))
-        return false;
-
-    if (block.GetBpp() == 1)
-        FillBytes(block, inBlock, kGrayWhite);
-    else
-        block.FillExtents(inBlock, kWhite);
-    FillBytes(mono, inMono, kMonoWhite);
-    return true;
+    return CutOut(block, mono, PlacesOf(block, mono, box), {L"PictureBlock", L"PictureMonoBlock"},
+                  [&](CGMOCRBitmap& picture, CGMBitmap& pictureMono) {
+                      return ProcessOCRImageComponent(picture, pictureMono, /*thin=*/false,
+                                                      page::InkPercent(pictureMono), detector);
+                  });
 }
 
 bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                                      const CGMDarkForestText& detector) {
-    const int scale = Truncate(Ratio(block.GetXDpi(), mono.GetXDpi()));
-    const CGMExtents inMono = page::Within(mono, line);
-    const CGMExtents inBlock = page::Within(
-        block, CGMExtents::FromSize(line.left * scale, line.top * scale, line.Width() * scale, line.Height() * scale));
+    const CutPlaces places = PlacesOf(block, mono, line);
     // Type over a dark part of the picture can't be lifted off it.
-    if (LightPercent(block, inBlock) <= 25.0) return true;
-
-    const OCRBitmapPtr text = CutBitmap(L"TextBlock", block, inBlock);
-    const OCRBitmapPtr textMono = CutBitmap(L"TextMonoBlock", mono, inMono);
-    if (!text || !textMono) return false;
-    page::InheritContext(*text, block);
-    textMono->SetMono();
-    if (!ProcessOCRTextComponent(*text, *textMono, {}, detector)) return false;
-
-    if (block.GetBpp() == 1)
-        FillBytes(block, inBlock, kGrayWhite);
-    else
-        block.FillExtents(inBlock, kWhite);
-    FillBytes(mono, inMono, kMonoWhite);
-    return true;
+    if (LightPercent(block, places.inBlock) <= 25.0) return true;
+    return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, CGMBitmap& textMono) {
+        return ProcessOCRTextComponent(text, textMono, {}, detector);
+    });
 }
 
 bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {

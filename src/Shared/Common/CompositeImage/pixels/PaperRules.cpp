@@ -20,6 +20,14 @@ using Terms = std::array<double, 6>;
 constexpr double kDarkestShade = 0.6;
 constexpr double kLightestShade = 1.1;
 
+// The upper median of values that aren't empty; their order is lost.
+template <class Value>
+Value MiddleOf(std::vector<Value>& values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 Terms TermsAt(double u, double v) { return {1, u, v, u * u, u * v, v * v}; }
 
 // Least squares by the normal equations, solved with partial pivoting. A term that the cells can't determine, as x²
@@ -78,10 +86,8 @@ double Surface::At(double x, double y) const {
 
 int MedianLevel(std::span<const int> levels) {
     if (levels.empty()) return 255;
-    std::vector<int> sorted(levels.begin(), levels.end());
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    return *middle;
+    std::vector<int> copy(levels.begin(), levels.end());
+    return MiddleOf(copy);
 }
 
 SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double halfHeight) {
@@ -107,7 +113,14 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
 
 bool IsInked(int light, int dark) { return 2 * dark < light; }
 
-bool IsPrintedPaper(int light, int middle, int dark) { return IsInked(light, dark) && 5 * middle >= 4 * light; }
+bool IsFilmPrint(int light, int middle, int dark) {
+    const int tail = middle - dark;
+    return tail >= 2 * std::max(1, light - middle) && 5 * tail >= light;
+}
+
+bool IsPrintedPaper(int light, int middle, int dark) {
+    return (IsInked(light, dark) || IsFilmPrint(light, middle, dark)) && 5 * middle >= 4 * light;
+}
 
 std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface) {
     // The neighbourhood reaches two cells, half an inch, to each side; a shade needs three printed cells in it.
@@ -131,9 +144,8 @@ std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface)
                     if (const double vouched = share[static_cast<size_t>(y * columns + x)]; vouched > 0)
                         around.push_back(vouched);
             if (around.size() < kFewestPrinted) continue;
-            const auto middle = around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2);
-            std::nth_element(around.begin(), middle, around.end());
-            shades[static_cast<size_t>(row * columns + column)] = std::clamp(*middle, kDarkestShade, kLightestShade);
+            shades[static_cast<size_t>(row * columns + column)] =
+                std::clamp(MiddleOf(around), kDarkestShade, kLightestShade);
         }
     }
     return shades;
@@ -145,10 +157,8 @@ double GrainAllowance(const CellLevels& cells) {
         if (cells.light[i] > 0 && !IsInked(cells.light[i], cells.dark[i]))
             shares.push_back(static_cast<double>(cells.middle[i]) / cells.light[i]);
     if (shares.empty()) return 1;
-    const auto middle = shares.begin() + static_cast<std::ptrdiff_t>(shares.size() / 2);
-    std::nth_element(shares.begin(), middle, shares.end());
     constexpr double kMostGrain = 0.8;
-    return std::clamp(*middle, kMostGrain, 1.0);
+    return std::clamp(MiddleOf(shares), kMostGrain, 1.0);
 }
 
 // Light on the whole, but falling off towards a dark side or corner, as under a lamp or a book's curve: nearly all of
@@ -168,7 +178,7 @@ PaperVerdict DecidePaper(const PaperMeasures& measures) {
     // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it
     // white, and it would be lost; printed paper shows its ink in a good share of its cells. Light print spaced out on
     // a dark ground counts for nothing: the ground is what agrees, and holds no ink, and the print is far lighter.
-    if (5 * measures.inkedCells < measures.cells) return PaperVerdict::NoPrint;
+    if (5 * (measures.inkedCells + measures.filmPrintCells) < measures.cells) return PaperVerdict::NoPrint;
     return PaperVerdict::Level;
 }
 

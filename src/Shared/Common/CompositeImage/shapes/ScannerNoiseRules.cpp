@@ -39,10 +39,12 @@ bool IsPrintedPanel(const EdgeMeasures& m) {
 }
 
 // A shape about as tall as it is wide, several square inches large and only partly inked: a picture, or print run
-// together with the specks of dark paper. A border or a shadow is thin, and a torn corner or the bed of the scanner
-// shows up solid.
+// together with the specks of dark paper. A torn corner or the bed of the scanner shows up solid. A border or a
+// shadow that turns a corner has a compact box too, but it is thin, so it holds less than a square inch of ink where
+// print of that size holds more.
 bool IsCompactPrint(const EdgeMeasures& m) {
-    return m.EdgesTouched() <= 2 && m.aspect >= 0.5 && m.areaSqIn > 4.0 && m.fill < 0.45;
+    return m.EdgesTouched() <= 2 && m.aspect >= 0.5 && m.areaSqIn > 4.0 && m.fill < 0.45 &&
+           m.inkSqPt > kPointsPerInch * kPointsPerInch;
 }
 
 // A table or a drawing that reaches the edge.
