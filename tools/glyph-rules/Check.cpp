@@ -258,6 +258,7 @@ struct OldPrintResult {
     int split = 0;
     int voters = 0;  // in the upright turn
     int examined = 0;
+    uint32_t scripts = 0;  // any is wrong
 };
 
 // Early types at low resolutions on dark, blotched paper, scanned in grey.
@@ -292,6 +293,9 @@ OldPrintResult ExamineOldPrint(const Corpus& corpus, std::span<const FontFile> f
         scan->FlipInPlace(90);
     }
     if (const BitmapPtr mono = AnglesMono(*scan)) {
+        CGMDarkForestText text(mono.get());
+        text.Process();
+        result.scripts = text.GetScriptBits();
         for (const double angle : {0, 90, 180, -90}) {
             CGMDarkForestAutoRotate vote(mono.get());
             vote.Process();
@@ -320,8 +324,9 @@ bool CheckOldPrint(const Corpus& corpus) {
     for (const OldPrintResult& page : pages) right += page.right;
     const double percent = Percent(static_cast<double>(right), 4.0 * static_cast<double>(pages.size()));
     const auto turned = std::ranges::count_if(pages, &OldPrintResult::turnedUpright);
+    const auto foreign = std::ranges::count_if(pages, [](const OldPrintResult& page) { return page.scripts != 0; });
     const bool passed = percent >= 90 && turned == 0;
-    std::printf("| %-14s | %5zu | %11.1f | %14td |%s\n", "old-print", pages.size(), percent, turned,
+    std::printf("| %-14s | %5zu | %11.1f | %14td | %14td |%s\n", "old-print", pages.size(), percent, turned, foreign,
                 passed ? "" : " MISSED");
     // The same pages by resolution, with the vote's own figures, to show where the turns are lost.
     constexpr int kFewVoters = 20;
@@ -371,8 +376,8 @@ bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures) {
         const std::vector<FontFile> fonts = corpus.FontsFor(kind);
         if (!fonts.empty()) passed &= ReportKind(kind, ExamineKind(corpus, kind, fonts));
     }
-    std::puts("\n| Old print      | Pages | Turns right | Upright turned |");
-    std::puts("|----------------|------:|------------:|---------------:|");
+    std::puts("\n| Old print      | Pages | Turns right | Upright turned | Foreign script |");
+    std::puts("|----------------|------:|------------:|---------------:|---------------:|");
     passed &= CheckOldPrint(corpus);
     std::printf("\n| Clutter, %zu     | Read, most | median | Split | Turned | by vote |\n", kPagesPerClutter);
     std::puts("|----------------|-----------:|-------:|------:|-------:|--------:|");
