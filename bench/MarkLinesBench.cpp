@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "lines/CGMInverseCells.h"
 #include "lines/CGMMarkLines.h"
 #include "support/DrawnPage.h"
 
@@ -57,6 +58,17 @@ void MarkUnderlines(benchmark::State& state, const BitmapPtr& page) {
     }
 }
 
+// As a frame is opened: its heading bars are inverted first, and a sheet without any is marked as it is.
+void InvertCellsAndMarkLines(benchmark::State& state, const BitmapPtr& page) {
+    for (auto _ : state) {
+        CGMInverseCells cells(page.get());
+        cells.Process();
+        CGMMarkLines step(cells.GetInverted(), {});
+        step.Process();
+        benchmark::DoNotOptimize(step.GetOutput());
+    }
+}
+
 void ByWallClock(benchmark::internal::Benchmark* benchmark) {
     benchmark->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 }
@@ -67,6 +79,7 @@ BENCHMARK_CAPTURE(MarkLines, BoldGraphPaper, GraphPaper(0.48, 0))->Apply(ByWallC
 BENCHMARK_CAPTURE(MarkLines, TiltedGraphPaper, GraphPaper(0.24, 0.3))->Apply(ByWallClock);
 BENCHMARK_CAPTURE(MarkLines, SmallSquares, SmallSquares())->Apply(ByWallClock);
 BENCHMARK_CAPTURE(MarkLines, Dashes, Dashes())->Apply(ByWallClock);
+BENCHMARK_CAPTURE(InvertCellsAndMarkLines, PlainText, PlainText())->Apply(ByWallClock);
 BENCHMARK_CAPTURE(MarkUnderlines, PlainText, PlainText())->Apply(ByWallClock);
 
 }  // namespace

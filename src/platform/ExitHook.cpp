@@ -7,6 +7,10 @@ extern "C" void __cxa_finalize(void* handle);
 
 namespace orvand::pal {
 
+ExitHook::~ExitHook() {
+    if (m_armed) __cxa_finalize(this);
+}
+
 void ExitHook::Arm() {
     Withdraw();
     m_armed = __cxa_atexit(&ExitHook::Run, this, this) == 0;

@@ -12,6 +12,9 @@ public:
     explicit constexpr ExitHook(void (*function)()) : m_function(function) {}
     ExitHook(const ExitHook&) = delete;
     ExitHook& operator=(const ExitHook&) = delete;
+    // Runs the function when it is still armed: the registry must not name a hook, nor code, that is gone at exit, as
+    // a library's are once it is unloaded.
+    ~ExitHook();
 
     // Withdraws it first when it is armed.
     void Arm();

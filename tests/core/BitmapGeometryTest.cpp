@@ -78,16 +78,32 @@ TEST(Geometry, TurnsByQuarters) {
     const std::pair<double, ByteRows> cases[] = {
         {90, clockwise},         {-270, clockwise}, {-90, counterClockwise},
         {270, counterClockwise}, {45, start},       {-180, {{6, 5, 4}, {3, 2, 1}}}};
+    const BitmapPtr source = GrayFromRows(start);
     for (const auto& [degrees, expected] : cases) {
         const BitmapPtr bitmap = GrayFromRows(start);
         bitmap->FlipInPlace(degrees);
         EXPECT_EQ(ByteRowsOf(*bitmap), expected) << degrees;
+
+        // Into a raster of the same number of pixels, whatever its shape, the source staying as it is.
+        const BitmapPtr target = GrayFromRows({{0, 0}, {0, 0}, {0, 0}});
+        target->FlipFrom(*source, degrees);
+        EXPECT_EQ(ByteRowsOf(*target), expected) << degrees;
+        EXPECT_EQ(ByteRowsOf(*source), start);
     }
+    EXPECT_THROW(GrayFromRows({{0, 0}})->FlipFrom(*source, 90), std::invalid_argument);
+    EXPECT_THROW(ColorBitmap(3, 2)->FlipFrom(*source, 90), std::invalid_argument);
 
     const BitmapPtr color = NoiseBitmap(150, 70, 4, 1);
     BYTEArray* scratch = nullptr;
     for (const double degrees : {90, 90, 180}) color->FlipInPlace(degrees, &scratch);
     EXPECT_TRUE(SamePixels(*color, *NoiseBitmap(150, 70, 4, 1)));
+    for (const double degrees : {90, -90, 180}) {
+        const BitmapPtr turned = CopyBitmap(L"Turned", *color);
+        turned->FlipInPlace(degrees);
+        const BitmapPtr target = NewBitmapLike(L"Target", *color, 4, NewPixels::Unset);
+        target->FlipFrom(*color, degrees);
+        EXPECT_TRUE(SamePixels(*target, *turned)) << degrees;
+    }
     color->FlipInPlace(45, &scratch);
     EXPECT_EQ(std::memcmp(scratch->Get(), color->GetDataBytes(), color->GetByteCount()), 0);
     CGMSession::Instance().DeleteBYTEArray(scratch);

@@ -169,8 +169,10 @@ TEST(GlyphRuleTable, VotesEveryScriptUprightAndTellsWhichItIs) {
         ASSERT_TRUE(Succeeds(text));
         EXPECT_GE(text.GetRecognizedPercent(), c.leastPercent);
         // Few of the ideographs that only traditional Chinese uses are read, so simplified may come with it.
-        const bool mayShare = c.script == kScriptTraditionalChinese;
-        EXPECT_EQ(text.GetScriptBits() & (mayShare ? c.script : uint32_t{kScriptsAll}), c.script);
+        const uint32_t judged = c.script == kScriptTraditionalChinese
+                                    ? uint32_t{kScriptsAll} & ~uint32_t{kScriptSimplifiedChinese}
+                                    : uint32_t{kScriptsAll};
+        EXPECT_EQ(text.GetScriptBits() & judged, c.script);
 
         for (const double angle : {0, 90, 180, -90}) {
             CGMDarkForestAutoRotate vote(page.get());

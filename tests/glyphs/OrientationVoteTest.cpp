@@ -83,6 +83,8 @@ TEST(VotesBackTurn, OnlyATurnThatNoOtherOutvotesAndOnlyWhereManyVoted) {
     EXPECT_TRUE(glyphs::VotesBackTurn({.upright = 1, .turned90 = 4, .examined = 100}, 90));
     EXPECT_FALSE(glyphs::VotesBackTurn({.upright = 1, .turned90 = 4, .examined = 101}, 90));
     EXPECT_TRUE(glyphs::VotesBackTurn({.upright = 1, .turned90 = 4, .examined = 101}, 0));
+    EXPECT_TRUE(glyphs::VotesBackTurn({.upright = 10'000'000, .turned90 = 12'000'000, .examined = 30'000'000}, 90));
+    EXPECT_FALSE(glyphs::VotesBackTurn({.upright = 10'000'000, .turned90 = 12'000'000, .examined = 500'000'000}, 90));
 }
 
 TEST(IsWorthDeskewing, NeedsEnoughGlyphsSpreadAlongTheText) {

@@ -33,6 +33,7 @@ TEST(ScriptCensus, SetsABitOnlyForEnoughGlyphsOfTheScript) {
         {u"\u0648\u0648", 97, kScriptArabic},
         {u"\u0648\u0648", 98, 0},
         {u"\u0648\u0648β", 50, 0},
+        {u"\u0648\u0648\u0648上", 40, kScriptArabic},
         {u"\u0648", 11, kScriptArabic},
         {u"\u0648", 12, 0},
         {u"のの人", 0, kScriptJapanese},

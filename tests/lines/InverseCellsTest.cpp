@@ -23,7 +23,7 @@ TEST(InverseCells, TurnsAHeadingBarIntoBlackTypeInAFrame) {
     const BitmapPtr expected = page.ToMono();
     const PixelView<uint8_t> inside = ViewOf(*expected).Crop(page.PixelsOf(bar).Inflated(-4, -4));
     TransformPixels(inside, inside, [](uint8_t value) { return value == kMonoBlack; });
-    EXPECT_TRUE(SamePixels(*step.GetOutput(), *expected));
+    EXPECT_TRUE(SamePixels(*step.GetInverted(), *expected));
 
     const BitmapPtr mask = MonoBitmap(page.Width(), page.Height(), kMonoBlack);
     step.ClearCells(mask.get());
@@ -60,7 +60,9 @@ TEST(InverseCells, KnowsABandByItsRows) {
         CGMInverseCells step(mono.get());
         ASSERT_TRUE(Succeeds(step));
         EXPECT_EQ(step.GetCells().size(), cells) << name;
-        EXPECT_EQ(SamePixels(*step.GetOutput(), *mono), cells == 0) << name;
+        EXPECT_EQ(SamePixels(*step.GetInverted(), *mono), cells == 0) << name;
+        // Without a cell the input serves as it is.
+        EXPECT_EQ(step.GetInverted() == mono.get(), cells == 0) << name;
     }
 }
 

@@ -246,6 +246,16 @@ TEST(OcrRoad, DarkPhotographIsKeptAsAPicture) {
     }
 }
 
+TEST(OcrRoad, PrintOnALightPatchOfDarkPaperIsNoNoise) {
+    // Paper so dark that the page is judged white on black, with a light patch at a corner that holds print.
+    DrawnPage drawn(360, 288, 150, Rgb(110, 110, 110));
+    drawn.Fill({0, 0, 64, 64}, Rgb(240, 240, 240));
+    drawn.Prose({6, 6, 52, 52}, {.sizePt = 6});
+    const auto page = Processed(drawn.ToImage(8), {.flags = kOcrRoad});
+    const CGMExtents patch = drawn.PixelsOf({0, 0, 64, 64});
+    EXPECT_GT(InkKept(*CropOf(*drawn.ToColor(), patch), *CropOf(*Recomposed(*page), patch)), 0.98);
+}
+
 TEST(OcrRoad, PhotographInAColumnOfTextIsAPicture) {
     // A framed advertisement: a photograph with text set close around it.
     DrawnPage drawn(360, 432, 200);

@@ -1,8 +1,11 @@
+#include <array>
+
 #include "pixels/CGMAddWhitePadding.h"
 #include "pixels/CGMCropWhite.h"
 #include "pixels/CGMDetectWhiteOnBlack.h"
 #include "pixels/CGMDilateEdges.h"
 #include "pixels/CGMRemoveBoundaryNoise.h"
+#include "pixels/CGMSmoothWhites.h"
 #include "pixels/Rasters.h"
 
 namespace {
@@ -37,6 +40,24 @@ TEST(CropWhite, FindsTheInkOfEachLayout) {
         EXPECT_EQ(box.GetBox(),
                   placed.Translated(-static_cast<int32_t>(raster->GetDx()), -static_cast<int32_t>(raster->GetDy())));
     }
+}
+
+// The box of a grey whose levels are read through a table is that of the grey that the table would make.
+TEST(CropWhite, MeasuresAGreyThroughItsSmoothedLevels) {
+    const BitmapPtr gray = GrayFromRows({{255, 220, 255, 255}, {255, 255, 100, 250}, {30, 255, 255, 255}});
+    for (const uint8_t threshold : {0, 25, 40, 200, 255}) {
+        const std::array<uint8_t, 256> levels = CGMSmoothWhites::GrayLevels(threshold);
+        const BitmapPtr smoothed = OutputOf(CGMSmoothWhites(gray.get(), threshold));
+        CGMCropWhite direct(smoothed.get(), {.boxOnly = true});
+        CGMCropWhite mapped(gray.get(), {.boxOnly = true, .grayLevels = &levels});
+        ASSERT_TRUE(Succeeds(direct) && Succeeds(mapped)) << int{threshold};
+        EXPECT_EQ(mapped.GetBox(), direct.GetBox()) << int{threshold};
+        EXPECT_EQ(mapped.IsAllWhite(), direct.IsAllWhite()) << int{threshold};
+    }
+    const std::array<uint8_t, 256> levels = CGMSmoothWhites::GrayLevels(40);
+    CGMCropWhite mapped(gray.get(), {.boxOnly = true, .grayLevels = &levels});
+    ASSERT_TRUE(Succeeds(mapped));
+    EXPECT_EQ(mapped.GetBox(), CGMExtents(0, 1, 2, 2));
 }
 
 TEST(CropWhite, KeepsWhatDescribesThePixels) {

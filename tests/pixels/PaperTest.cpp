@@ -32,6 +32,12 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
         {"too little ink",
          {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 119},
          PaperVerdict::NoPrint},
+        {"film, its print never inked",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .filmPrintCells = 120},
+         PaperVerdict::Level},
+        {"film with too little print",
+         {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 60, .filmPrintCells = 59},
+         PaperVerdict::NoPrint},
         {"light, with a dark corner",
          {.cells = 600, .paperLevel = 202, .agreeingCells = 540, .inkedCells = 300, .darkestPaper = 159},
          PaperVerdict::Level},
@@ -104,6 +110,27 @@ TEST(PaperRules, SurfaceFollowsTheLightAndLeavesOutWhatDiffers) {
     EXPECT_NEAR(thin.surface.At(10.5, 5), 160, 0.5);
 }
 
+TEST(PaperRules, FilmPrintIsALongDarkTailUnderGrainyPaper) {
+    struct Case {
+        const char* name;
+        int light, middle, dark;
+        bool print;
+    };
+    const Case cases[] = {
+        {"soft print on grey film", 151, 137, 89, true},
+        {"just far enough under the median", 160, 155, 123, true},
+        {"not quite a fifth of the light level", 160, 155, 124, false},
+        {"blank grainy film", 151, 137, 125, false},
+        {"a photograph's tones, spread both ways", 170, 140, 110, false},
+        {"just twice the grain", 170, 150, 110, true},
+        {"a flat sky", 140, 138, 130, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(paper::IsFilmPrint(c.light, c.middle, c.dark), c.print);
+    }
+}
+
 TEST(PaperRules, LocalShadesFollowStainsOnPrintOnly) {
     const paper::Surface flat{.terms = {200, 0, 0, 0, 0, 0}};
     struct Cell {
@@ -113,6 +140,8 @@ TEST(PaperRules, LocalShadesFollowStainsOnPrintOnly) {
     const Cell stained{140, 136, 30};
     const Cell deepStain{60, 58, 10};
     const Cell sky{140, 138, 130};
+    const Cell film{200, 188, 130};
+    const Cell stainedFilm{140, 132, 90};
     // Ten by ten cells, with a block of three by three at the bottom left that `block` fills.
     const auto grid = [](Cell block, Cell rest) {
         paper::CellLevels cells = Cells([](int, int) { return 0; });
@@ -136,6 +165,7 @@ TEST(PaperRules, LocalShadesFollowStainsOnPrintOnly) {
         {"a stain darker than any shade", grid(deepStain, printed), 0.6, 1.0},
         {"a smooth photograph, as flat as paper", grid(sky, printed), 1.0, 1.0},
         {"hardly any print nearby", grid(printed, sky), 1.0, 1.0},
+        {"a stain over film, whose print is never inked", grid(stainedFilm, film), 0.7, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +262,26 @@ TEST(LevelPaper, MakesGreyAndUnevenPaperWhiteAndKeepsTheInkDark) {
         }
         EXPECT_EQ(CountPixels(ViewOf(*levelled.output), kGrayTransparent), 0) << "254 is the pipeline's own";
     }
+}
+
+// Film keeps its ink a grey not far under its paper, which is uneven and grainy.
+TEST(LevelPaper, MakesGreyFilmWhiteThoughItsInkIsSoft) {
+    const BitmapPtr page = ShadedPage(100, [](double x, double y) { return 0.6 - 0.03 * x + 0.02 * y; });
+    const PixelView<uint8_t> view = ViewOf(*page);
+    uint32_t seed = 12345;
+    for (int y = 0; y < view.Height(); ++y) {
+        for (int x = 0; x < view.Width(); ++x) {
+            seed = seed * 1'103'515'245u + 12'345u;
+            const int grain = static_cast<int>((seed >> 16) % 17) - 8;
+            view(x, y) = static_cast<uint8_t>(std::clamp(75 + view(x, y) * 2 / 5 + grain, 0, 255));
+        }
+    }
+    Levelled levelled(*page);
+    ASSERT_TRUE(levelled.output);
+    EXPECT_EQ(levelled.step.GetMeasures().inkedCells, 0) << "the fixture must hold no ink that paper would show";
+    const auto [paper, ink] = PaperAndInk(*levelled.output, CGMExtents::FromSize(50, 50, 200, 150));
+    EXPECT_GE(paper, 212);
+    EXPECT_LE(ink, 170);
 }
 
 TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {

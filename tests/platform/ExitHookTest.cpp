@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/ExitHook.h"
 
@@ -41,6 +42,20 @@ TEST(ExitHook, RunsOnceAtExitAfterWhatCameLaterWhateverItWasArmed) {
     };
     EXPECT_EXIT(armedBeforeAndAfter(false), testing::ExitedWithCode(0), "^host;hook;$");
     EXPECT_EXIT(armedBeforeAndAfter(true), testing::ExitedWithCode(0), "^hook;host;$");
+}
+
+// As the hook of a library does when the library is unloaded before the process ends.
+TEST(ExitHook, RunsWhenItGoesAwayArmedAndNotAgainAtExit) {
+    const auto goneArmed = [](bool withdrawn) {
+        auto hook = std::make_unique<ExitHook>([] { std::fputs("hook;", stderr); });
+        hook->Arm();
+        if (withdrawn) hook->Withdraw();
+        hook.reset();
+        std::fputs("end;", stderr);
+        std::exit(0);
+    };
+    EXPECT_EXIT(goneArmed(false), testing::ExitedWithCode(0), "^hook;end;$");
+    EXPECT_EXIT(goneArmed(true), testing::ExitedWithCode(0), "^end;$");
 }
 
 }  // namespace

@@ -265,6 +265,9 @@ public:
     void FlipVertical();
     // Turns by a multiple of 90 degrees, clockwise as seen on the page. Resolutions and offsets stay as they are.
     void FlipInPlace(double degrees, BYTEArray** scratchSlot = nullptr);
+    // Takes the pixels of `source`, turned as FlipInPlace would turn them, in one pass and without a working copy. This
+    // raster must have the source's depth and as many pixels.
+    void FlipFrom(const CGMBitmap& source, double degrees);
     // Shears in bands of whole pixels about row y0 (counted from the last row) or column x0. A null target is made.
     static CGMBitmap* HShear(CGMBitmap* target, const CGMBitmap* source, unsigned y0, double radians,
                              unsigned char fill, unsigned char bytesPerPixel);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "core/BitmapPtr.h"
 #include "core/PixelView.h"
@@ -194,6 +195,26 @@ void CGMBitmap::FlipInPlace(double degrees, BYTEArray** scratchSlot) {
         TurnByQuarter<Pixel>(before, {view.Pixels().data(), view.Height(), view.Width()}, clockwise);
     });
     std::swap(m_width, m_height);
+}
+
+void CGMBitmap::FlipFrom(const CGMBitmap& source, double degrees) {
+    if (&source == this) return FlipInPlace(degrees);
+    if (GetBpp() != source.GetBpp() || uint64_t{m_width} * m_height != uint64_t{source.m_width} * source.m_height)
+        throw std::invalid_argument("A raster can only take the pixels of one of its size and depth");
+    const bool clockwise = degrees == 90 || degrees == -270;
+    if (!clockwise && degrees != -90 && degrees != 270) {
+        m_width = source.m_width;
+        m_height = source.m_height;
+        VisitPixels(*this, [&]<class Pixel>(PixelView<Pixel> view) { view.CopyFrom(ViewAs<const Pixel>(source)); });
+        FlipInPlace(degrees);
+        return;
+    }
+    VisitPixels(*this, [&]<class Pixel>(PixelView<Pixel> view) {
+        const PixelView<const Pixel> before = ViewAs<const Pixel>(source);
+        TurnByQuarter<Pixel>(before, {view.Pixels().data(), before.Height(), before.Width()}, clockwise);
+    });
+    m_width = source.m_height;
+    m_height = source.m_width;
 }
 
 // Widens the raster and shifts its rows by one pixel in five, which is about the slant of italic type.

@@ -90,7 +90,8 @@ bool VotesBackTurn(const VoteCount& votes, double angle) {
                                          : 0;
     const int32_t most = std::max({votes.upright, votes.turned90, votes.upsideDown, votes.turned270});
     // On a picture a few of the examined shapes vote, on a page of text most of them.
-    return own > 0 && own >= most && 100 * votes.Total() >= kLeastVotingPercent * votes.examined;
+    // In 64 bits: a huge page at a low resolution holds tens of millions of voters.
+    return own > 0 && own >= most && 100 * int64_t{votes.Total()} >= kLeastVotingPercent * int64_t{votes.examined};
 }
 
 bool IsWorthDeskewing(const VoteCount& votes, double angle, unsigned xDpi, unsigned yDpi) {

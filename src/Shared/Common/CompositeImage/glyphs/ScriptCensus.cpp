@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 #include <string_view>
 
 #include "core/OSDResults.h"
@@ -85,9 +84,10 @@ bool ScriptCensus::HasScriptText() const {
         (scriptPercent > 3 && m_scriptGlyphs >= 16))
         return true;
 
-    // Arabic letters join, so few of them stand alone to be read.
+    // Arabic letters join, so few of them stand alone to be read. A misread ideograph is one glyph against them,
+    // however many scripts use it.
     const int32_t arabic = CountOf(kScriptArabic);
-    const int32_t others = std::accumulate(m_counts.begin(), m_counts.end(), 0) - arabic;
+    const int32_t others = m_scriptGlyphs - arabic;
     const double arabicPercent = Percent(arabic, letters);
     return arabic > 2 * others && (arabicPercent > 8 || (arabicPercent > 2 && arabic >= 2));
 }

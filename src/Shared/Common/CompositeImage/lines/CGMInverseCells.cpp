@@ -71,11 +71,10 @@ std::pair<int, int> InsideOf(std::span<const uint8_t> row, int border) {
 
 void CGMInverseCells::Process() {
     if (!HasInput() || m_input->GetBpp() != 1) return;
-    m_output = CopyBitmap(L"InverseCells", *m_input);
-    if (!m_output) return;
-    m_pointsPerPixel = Ratio(kPointsPerInch, m_output->GetXDpi());
+    m_pointsPerPixel = Ratio(kPointsPerInch, m_input->GetXDpi());
 
-    const PixelView<const uint8_t> view = ViewOf(*m_output);
+    // The rows are read from the input: a cell only changes rows that have been read already.
+    const PixelView<const uint8_t> view = ViewOf(*m_input);
     const BandLimits limits{.edgeRows = ToPixels(1.5), .bodyRows = ToPixels(7.0)};
     if (view.Width() >= ToPixels(36.0) && view.Height() >= 2 * limits.edgeRows + limits.bodyRows) {
         const int fullPixels = view.Width() - ToPixels(4.0);
@@ -83,7 +82,7 @@ void CGMInverseCells::Process() {
         for (int y = view.Height() - 1; y >= 0; --y) {
             Band band(limits);
             while (y >= 0 && band.Extend(Classify(view.Row(y), fullPixels))) --y;
-            if (band.IsCell()) InvertCell(y + 1, y + band.Rows());
+            if (band.IsCell() && !InvertCell(y + 1, y + band.Rows())) return;
         }
     }
     Succeed();
@@ -92,10 +91,13 @@ void CGMInverseCells::Process() {
 int CGMInverseCells::ToPixels(double points) const { return Round(Ratio(points, m_pointsPerPixel)); }
 
 // A border of one point stays black, and becomes the cell's ruled frame.
-void CGMInverseCells::InvertCell(int firstRow, int lastRow) {
-    const PixelView<uint8_t> view = ViewOf(*m_output);
+bool CGMInverseCells::InvertCell(int firstRow, int lastRow) {
     const int border = ToPixels(1.0);
-    if (view.Width() <= 3 * border || lastRow - firstRow <= 3 * border) return;
+    if (static_cast<int>(m_input->GetWidth()) <= 3 * border || lastRow - firstRow <= 3 * border) return true;
+    if (!m_output) m_output = CopyBitmap(L"InverseCells", *m_input);
+    if (!m_output) return false;
+
+    const PixelView<uint8_t> view = ViewOf(*m_output);
 
     CGMExtents cell;
     for (int y = firstRow + border; y <= lastRow - border; ++y) {
@@ -105,6 +107,7 @@ void CGMInverseCells::InvertCell(int firstRow, int lastRow) {
         cell = cell.Union({first - 1, y, end, y});
     }
     m_cells.push_back(cell);
+    return true;
 }
 
 void CGMInverseCells::ClearCells(CGMBitmap* mask) const {

@@ -12,12 +12,14 @@ void OrvandCGMAutoRotate::Process() {
     if (m_angle == 180.0 && !m_allow180) m_angle = 0;
     if (m_angle == 0) return Succeed();
 
-    m_output = CopyBitmap(L"OrvandCGMAutoRotate", *m_input);
+    m_output = NewBitmapLike(L"OrvandCGMAutoRotate", *m_input, m_input->GetBpp(), NewPixels::Unset);
     if (!m_output) {
         m_angle = 0;
         return;
     }
-    for (CGMBitmap* raster : {m_output.get(), m_workingMono.get(), m_colorMask.get()})
+    // The page is turned first, since the caller may pass it as its own working mono.
+    m_output->FlipFrom(*m_input, -m_angle);
+    for (CGMBitmap* raster : {m_workingMono.get(), m_colorMask.get()})
         if (raster) raster->FlipInPlace(-m_angle);
     Succeed();
 }

@@ -90,12 +90,11 @@ void OrvandCGMImage::ResampleReasonableDPIOriginal() {
 }
 
 page::WorkingMono OrvandCGMImage::CreateWorkingMono(CGMBitmap& raster) const {
-    const page::ContrastedGray gray = page::CreateWorkingGray(raster);
-    return gray.raster ? page::Binarize(*gray.raster, {m_monoThreshold, m_monoDilation}) : page::WorkingMono{};
+    return page::Binarize(page::CreateWorkingGray(raster).raster, {m_monoThreshold, m_monoDilation});
 }
 
 page::WorkingMono OrvandCGMImage::CreateAnglesMono(CGMBitmap& raster) const {
-    const page::ContrastedGray gray = page::CreateWorkingGray(raster);
-    if (!gray.raster) return {};
-    return page::Binarize(*gray.raster, {page::AnglesThreshold(m_monoThreshold, gray.levelled), m_monoDilation});
+    page::ContrastedGray gray = page::CreateWorkingGray(raster);
+    return page::Binarize(std::move(gray.raster),
+                          {page::AnglesThreshold(m_monoThreshold, gray.levelled), m_monoDilation});
 }

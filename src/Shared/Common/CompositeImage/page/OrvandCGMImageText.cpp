@@ -1,6 +1,7 @@
 // The builders of text components: plain, inverse, and on a grey tint.
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/CGMBlock.h"
@@ -39,20 +40,24 @@ OCRBitmapPtr CopyInverseText(CGMBitmap& source) {
 // Hardly any stretch of pixels is pure paper.
 bool IsEvenlyTinted(CGMBitmap& gray) {
     constexpr size_t kStretch = 16;
-    const BitmapPtr smoothed = Run(CGMSmoothWhites(&gray, kTintNoise));
-    if (!smoothed) return false;
-    CGMCropWhite crop(smoothed.get(), {.boxOnly = true});
+    // A plain grey is measured as the smoothing would leave it, without making the smoothed copy.
+    const bool plainGray = gray.GetBpp() == 1 && gray.IsGray() && !gray.IsIndexed();
+    const std::array<uint8_t, 256> levels = CGMSmoothWhites::GrayLevels(kTintNoise);
+    const BitmapPtr smoothed = plainGray ? nullptr : Run(CGMSmoothWhites(&gray, kTintNoise));
+    if (!plainGray && !smoothed) return false;
+    CGMBitmap& measured = plainGray ? gray : *smoothed;
+    CGMCropWhite crop(&measured, {.boxOnly = true, .grayLevels = plainGray ? &levels : nullptr});
     if (!Succeeds(crop)) return false;
 
     // The stretches run on from one row of the box to the next, as they would in a cropped copy.
-    const PixelView<const uint8_t> box = ViewOf(*smoothed).Crop(crop.GetBox());
+    const PixelView<const uint8_t> box = ViewOf(measured).Crop(crop.GetBox());
     const size_t stretches = static_cast<size_t>(box.Area()) / kStretch;
     size_t tinted = 0;
     size_t position = 0;
     bool tintInStretch = false;
     for (int y = 0; y < box.Height(); ++y) {
         for (const uint8_t level : box.Row(y)) {
-            tintInStretch |= level != kGrayWhite;
+            tintInStretch |= (plainGray ? levels[level] : level) != kGrayWhite;
             if (++position % kStretch != 0) continue;
             tinted += tintInStretch;
             tintInStretch = false;

@@ -62,7 +62,7 @@ void OrvandCGMOrthoLines::Process() {
 
     CGMInverseCells inverseCells(m_workingMono.get());
     if (!Succeeds(inverseCells)) return;
-    CGMMarkLines lines(inverseCells.GetOutput(), {.darkForestText = m_darkForestText, .deskewAngle = m_deskewAngle});
+    CGMMarkLines lines(inverseCells.GetInverted(), {.darkForestText = m_darkForestText, .deskewAngle = m_deskewAngle});
     if (!Succeeds(lines)) return;
 
     const bool tables = !lines.GetTables().empty();

@@ -41,8 +41,8 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
     if (!Succeeds(paper)) return {};
     if (paper.IsLevelled()) gray.reset(paper.TakeOutput());
     const paper::PaperMeasures& measures = paper.GetMeasures();
-    Trace(L"LevelPaper paper %d, darkest %d, cells %d, agreeing %d, inked %d, verdict %d", measures.paperLevel,
-          measures.darkestPaper, measures.cells, measures.agreeingCells, measures.inkedCells,
+    Trace(L"LevelPaper paper %d, darkest %d, cells %d, agreeing %d, inked %d, film %d, verdict %d", measures.paperLevel,
+          measures.darkestPaper, measures.cells, measures.agreeingCells, measures.inkedCells, measures.filmPrintCells,
           static_cast<int>(paper.GetVerdict()));
     ContrastedGray adjusted = AdjustContrast(*gray);
     adjusted.levelled = paper.IsLevelled();
@@ -54,9 +54,9 @@ uint8_t AnglesThreshold(uint8_t threshold, bool levelled) {
     return levelled ? std::min(threshold, kLevelledPaperThreshold) : threshold;
 }
 
-WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity) {
-    BitmapPtr mono = Run(CGMConvertToMono(&gray, binarization.threshold));
-    if (!mono) return {};
+namespace {
+
+WorkingMono Clean(BitmapPtr mono, Binarization binarization, bool detectPolarity) {
     CGMMonoNoiseFilter noise(mono.get());
     if (!Replace(mono, noise)) return {};
     bool inverse = false;
@@ -67,6 +67,20 @@ WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPola
     }
     if (binarization.dilation != 0 && !Replace(mono, CGMDilateMono(mono.get(), binarization.dilation))) return {};
     return {.raster = std::move(mono), .inverse = inverse, .noisePercent = noise.GetNoiseShare()};
+}
+
+}  // namespace
+
+WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity) {
+    BitmapPtr mono = Run(CGMConvertToMono(&gray, binarization.threshold));
+    return mono ? Clean(std::move(mono), binarization, detectPolarity) : WorkingMono{};
+}
+
+WorkingMono Binarize(BitmapPtr gray, Binarization binarization) {
+    if (!gray) return {};
+    BitmapPtr mono = Run(CGMConvertToMono(gray.get(), binarization.threshold));
+    gray.reset();
+    return mono ? Clean(std::move(mono), binarization, /*detectPolarity=*/true) : WorkingMono{};
 }
 
 }  // namespace page

@@ -27,5 +27,7 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source);
 uint8_t AnglesThreshold(uint8_t threshold, bool levelled);
 // `detectPolarity` clear keeps the mono as the threshold makes it, even when it is mostly black.
 WorkingMono Binarize(CGMBitmap& gray, Binarization binarization, bool detectPolarity = true);
+// The same for a grey that nothing reads afterwards: it is let go as soon as it is thresholded.
+WorkingMono Binarize(BitmapPtr gray, Binarization binarization);
 
 }  // namespace page

@@ -38,9 +38,11 @@ void ClearSparseLines(CGMBitmap& bitmap) {
         if (IsSparse(columnInk[x], view.Height())) view.Crop({x, 0, x, view.Height() - 1}).Fill(white);
 }
 
-CGMExtents InkBox(const CGMBitmap& bitmap, uint8_t inkBelow) {
+CGMExtents InkBox(const CGMBitmap& bitmap, uint8_t inkBelow, const std::array<uint8_t, 256>* grayLevels) {
     if (bitmap.GetBpp() == 4)
         return BoundingBox(ColorViewOf(bitmap), [=](tagRGBQUAD color) { return Luma(color) < inkBelow; });
+    if (bitmap.IsGray() && grayLevels)
+        return BoundingBox(ViewOf(bitmap), [=](uint8_t level) { return (*grayLevels)[level] < inkBelow; });
     if (bitmap.IsGray()) return BoundingBox(ViewOf(bitmap), [=](uint8_t level) { return level < inkBelow; });
 
     const std::optional<uint8_t> paper = WhiteOf(bitmap);
@@ -61,7 +63,8 @@ void CGMCropWhite::Process() {
     }
     const CGMBitmap& source = cleared ? *cleared : *m_input;
 
-    CGMExtents box = InkBox(source, m_options.darkThreshold ? kDarkInkBelow : kInkBelow);
+    const std::array<uint8_t, 256>* levels = m_options.boxOnly ? m_options.grayLevels : nullptr;
+    CGMExtents box = InkBox(source, m_options.darkThreshold ? kDarkInkBelow : kInkBelow, levels);
     m_allWhite = !box.valid;
     if (m_allWhite) box = BoundsOf(source).Intersection(CGMExtents::FromSize(0, 0, kSideOfBlankCrop, kSideOfBlankCrop));
     if (box.IsEmpty()) return;

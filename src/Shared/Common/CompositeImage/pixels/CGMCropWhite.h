@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "core/CGMProcess.h"
 
 struct CropOptions {
@@ -9,6 +12,8 @@ struct CropOptions {
     bool darkThreshold = false;
     // Finds the box and makes no output, for a caller that reads the box in the input itself.
     bool boxOnly = false;
+    // With boxOnly, for a plain grey input: the box is measured as if each level had first been replaced by its entry.
+    const std::array<uint8_t, 256>* grayLevels = nullptr;
 };
 
 // Cuts a raster down to the box around its ink, and moves its offset to match. A raster without ink leaves a corner of

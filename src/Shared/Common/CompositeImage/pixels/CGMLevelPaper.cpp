@@ -138,8 +138,13 @@ void CGMLevelPaper::Process() {
         m_measures.agreeingCells = fit.agreeingCells;
         m_measures.darkestPaper = fit.lowestAgreeing;
         m_measures.inkedCells = 0;
-        for (size_t i = 0; i < cells.Count(); ++i)
-            m_measures.inkedCells += fit.agrees[i] && IsInked(cells.light[i], cells.dark[i]);
+        m_measures.filmPrintCells = 0;
+        for (size_t i = 0; i < cells.Count(); ++i) {
+            if (!fit.agrees[i]) continue;
+            const bool inked = IsInked(cells.light[i], cells.dark[i]);
+            m_measures.inkedCells += inked;
+            m_measures.filmPrintCells += !inked && IsFilmPrint(cells.light[i], cells.middle[i], cells.dark[i]);
+        }
     }
     m_verdict = DecidePaper(m_measures);
 

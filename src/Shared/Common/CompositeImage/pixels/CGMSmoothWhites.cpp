@@ -35,6 +35,16 @@ void SmoothIndexed(const CGMBitmap& input, PixelView<uint8_t> out, Limits limits
 
 }  // namespace
 
+std::array<uint8_t, 256> CGMSmoothWhites::GrayLevels(uint8_t threshold) {
+    const Limits limits{threshold, static_cast<uint8_t>(kGrayWhite - threshold)};
+    std::array<uint8_t, 256> levels{};
+    for (int level = 0; level < 256; ++level)
+        levels[level] = level >= limits.whiteFrom   ? kGrayWhite
+                        : level <= limits.blackUpTo ? kGrayBlack
+                                                    : static_cast<uint8_t>(level);
+    return levels;
+}
+
 void CGMSmoothWhites::Process() {
     if (!HasInput()) return;
     m_output = NewBitmapLike(L"SmoothWhite", *m_input, m_input->GetBpp(), NewPixels::Unset);
@@ -49,9 +59,8 @@ void CGMSmoothWhites::Process() {
     } else if (m_input->IsIndexed()) {
         SmoothIndexed(*m_input, ViewOf(*m_output), limits);
     } else {
-        TransformPixels(ViewOf(*m_input), ViewOf(*m_output), [limits](uint8_t level) {
-            return level >= limits.whiteFrom ? kGrayWhite : level <= limits.blackUpTo ? kGrayBlack : level;
-        });
+        const std::array<uint8_t, 256> levels = GrayLevels(m_threshold);
+        TransformPixels(ViewOf(*m_input), ViewOf(*m_output), [&levels](uint8_t level) { return levels[level]; });
     }
     Succeed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/CGMProcess.h"
@@ -12,6 +13,9 @@ public:
 
     void Process() override;
     const wchar_t* GetName() const override { return L"CGMSmoothWhites"; }
+
+    // What the step makes of each level of a plain grey raster, for a caller that needs no smoothed copy.
+    static std::array<uint8_t, 256> GrayLevels(uint8_t threshold);
 
 private:
     uint8_t m_threshold;

@@ -113,7 +113,14 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
 
 bool IsInked(int light, int dark) { return 2 * dark < light; }
 
-bool IsPrintedPaper(int light, int middle, int dark) { return IsInked(light, dark) && 5 * middle >= 4 * light; }
+bool IsFilmPrint(int light, int middle, int dark) {
+    const int tail = middle - dark;
+    return tail >= 2 * std::max(1, light - middle) && 5 * tail >= light;
+}
+
+bool IsPrintedPaper(int light, int middle, int dark) {
+    return (IsInked(light, dark) || IsFilmPrint(light, middle, dark)) && 5 * middle >= 4 * light;
+}
 
 std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface) {
     // The neighbourhood reaches two cells, half an inch, to each side; a shade needs three printed cells in it.
@@ -171,7 +178,7 @@ PaperVerdict DecidePaper(const PaperMeasures& measures) {
     // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it
     // white, and it would be lost; printed paper shows its ink in a good share of its cells. Light print spaced out on
     // a dark ground counts for nothing: the ground is what agrees, and holds no ink, and the print is far lighter.
-    if (5 * measures.inkedCells < measures.cells) return PaperVerdict::NoPrint;
+    if (5 * (measures.inkedCells + measures.filmPrintCells) < measures.cells) return PaperVerdict::NoPrint;
     return PaperVerdict::Level;
 }
 

@@ -54,6 +54,7 @@ struct PaperMeasures {
     int agreeingCells = 0;
     int inkedCells = 0;      // cells that agree, and whose dark level is under half their light level: print on paper
     int darkestPaper = 255;  // the lowest light level of a cell that agrees
+    int filmPrintCells = 0;  // cells that agree, are not inked, and show print as film renders it
 };
 
 enum class PaperVerdict {
@@ -74,6 +75,10 @@ inline constexpr int kLightPaper = 200;
 
 int MedianLevel(std::span<const int> levels);
 bool IsInked(int light, int dark);
+// Film softens ink to a grey not far under its paper, so a cell of film text is seldom inked. Yet its print still
+// shows as a long dark tail: a twentieth of the cell lies a fifth of the light level or more under the median, at
+// least twice as far as the grain takes the light level over it. A photograph's cell spreads both ways or not at all.
+bool IsFilmPrint(int light, int middle, int dark);
 // Paper with some print on it: mostly of the light level, with ink much darker than that.
 bool IsPrintedPaper(int light, int middle, int dark);
 // Stains and the shadow of a book's fold are smaller than a page and follow no quadratic. For each cell, the share of
