@@ -89,10 +89,9 @@ void WriteOutput(Page& page, const fs::path& folder, bool withImages) {
                            {"file", file}});
         if (!region.text.empty()) regions.back()["text"] = region.text;
     }
-    const Json description = {{"width", page.width}, {"height", page.height},
-                              {"dpi", page.dpi},     {"rotation", page.rotation},
-                              {"skew", page.skew},   {"scripts", ScriptNames(page.scripts)},
-                              {"regions", regions}};
+    Json description = {{"width", page.width},       {"height", page.height}, {"dpi", page.dpi},
+                        {"rotation", page.rotation}, {"skew", page.skew},     {"regions", regions}};
+    if (page.scripts) description["scripts"] = ScriptNames(*page.scripts);
     Save(description.dump(2) + '\n', folder / "page.json");
     if (page.wasRead) Save(TextOf(page), folder / "page.txt");
 
@@ -110,9 +109,11 @@ void PrintSummary(const Page& page, const fs::path& folder) {
         std::cout << (kind == Kind::Text ? " " : ", ") << std::ranges::count(page.regions, kind, &Region::kind) << ' '
                   << NameOf(kind);
     }
-    const std::vector<std::string> scripts = ScriptNames(page.scripts);
-    std::cout << "\nScripts:";
-    for (size_t i = 0; i < scripts.size(); ++i) std::cout << (i == 0 ? " " : ", ") << scripts[i];
-    if (scripts.empty()) std::cout << " none found";
+    if (page.scripts) {
+        const std::vector<std::string> scripts = ScriptNames(*page.scripts);
+        std::cout << "\nScripts:";
+        for (size_t i = 0; i < scripts.size(); ++i) std::cout << (i == 0 ? " " : ", ") << scripts[i];
+        if (scripts.empty()) std::cout << " no Chinese, Japanese, Korean, Greek, Hebrew or Arabic";
+    }
     std::cout << "\nWritten to " << folder.string() << '\n';
 }

@@ -29,9 +29,9 @@ struct Page {
     int width = 0;
     int height = 0;
     int dpi = 0;
-    int rotation = 0;      // degrees, clockwise
-    double skew = 0;       // degrees; positive for a page that was tilted counter-clockwise
-    uint32_t scripts = 0;  // ScriptBits, found by the segment pass
+    int rotation = 0;                 // degrees, clockwise
+    double skew = 0;                  // degrees; positive for a page that was tilted counter-clockwise
+    std::optional<uint32_t> scripts;  // ScriptBits, where the pass looked for them
     std::vector<Region> regions;
     bool wasRead = false;  // by an engine
 };

@@ -49,7 +49,8 @@ Region RegionOf(const CGMBitmap& component, const Page& page, bool withImage) {
 }
 
 // Asking for an angle measures the page if nothing has yet, and may turn it: so the size is read afterwards.
-Page DescribePage(OrvandCGMImage& segmentation, bool withAngles) {
+// Only the OCR road looks for scripts, so the other passes leave them unknown.
+Page DescribePage(OrvandCGMImage& segmentation, bool withAngles, bool withScripts) {
     Page page;
     if (withAngles) {
         page.rotation = (static_cast<int>(segmentation.GetWasAutoRotated()) % 360 + 360) % 360;
@@ -58,7 +59,7 @@ Page DescribePage(OrvandCGMImage& segmentation, bool withAngles) {
     page.width = static_cast<int>(segmentation.GetFinalWidth());
     page.height = static_cast<int>(segmentation.GetFinalHeight());
     page.dpi = static_cast<int>(segmentation.GetFinalDpi());
-    page.scripts = segmentation.GetScriptBits();
+    if (withScripts) page.scripts = segmentation.GetScriptBits();
     return page;
 }
 
@@ -71,7 +72,8 @@ Page Segment(CxImage& image, const Options& options) {
     if (options.pass != Pass::Angles && !segmentation.Process(nullptr))
         throw std::runtime_error("the page could not be segmented");
 
-    Page page = DescribePage(segmentation, options.pass != Pass::Compress || !options.keepAngles);
+    Page page = DescribePage(segmentation, options.pass != Pass::Compress || !options.keepAngles,
+                             options.pass == Pass::Segment);
     segmentation.RemoveOriginalImage();
     while (segmentation.Count() > 0) {
         page.regions.push_back(RegionOf(*segmentation.GetCGMComponent(0), page, !options.noImages));
@@ -119,7 +121,7 @@ Page Recognize(CxImage& image, const Options& options) {
 
     // Recognition uses the components up and leaves no record of those that it can't read, so they are copied first. A
     // record tells its component by the rectangle.
-    Page page = DescribePage(*segmentation, true);
+    Page page = DescribePage(*segmentation, true, true);
     std::map<std::array<int64_t, 4>, size_t> textRegionAt;
     for (size_t i = 0; i < segmentation->Count(); ++i) {
         const CGMBitmap& component = *segmentation->GetCGMComponent(i);

@@ -32,7 +32,7 @@ public:
 
     OrvandOCR::IOCRResults* RecognizeImage(OrvandOCR::OCRImageBase* image, ENUM_CXIMAGEPLUS_TYPES type,
                                            DWORD flags) override;
-    // The results have no base image.
+    // The results have no base image. Throws std::bad_alloc when there is no memory to copy a raster with pixels.
     OrvandOCR::IOCRResults* RecognizeBitmap(CGMBitmap* bitmap, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags) override;
     // Tries the four turns until one reads well, so it is far slower than the library's angle pass. False when nothing
     // can be read.

@@ -3,6 +3,7 @@
 #include "IdleEngine.h"
 #include "platform/Text.h"
 #include "support/DrawnPage.h"
+#include "support/FailingAllocation.h"
 
 using namespace OrvandOCR;
 using namespace support;
@@ -108,6 +109,41 @@ TEST_F(OwnEngine, GivesNothingForWhatHoldsNoText) {
     EXPECT_EQ(engine->RecognizeImage(nullptr, kColor, 0), nullptr);
     EXPECT_EQ(engine->RecognizeBitmap(DrawnPage(72, 72, 200).ToGray().get(), kColor, 0), nullptr);
     EXPECT_EQ(engine->RecognizeBitmap(DrawnPage(72, 72, 1).ToGray().get(), kColor, 0), nullptr);
+}
+
+// A component whose copy finds no memory must not pass for one without text, neither to the library nor to the host.
+TEST_F(OwnEngine, ThrowsWhenThereIsNoMemoryToCopyARaster) {
+    const BitmapPtr bitmap = Strip().ToGray();
+    int64_t copying = 0;
+    {
+        const FailingAllocation counting(0, 0);
+        const std::unique_ptr<OCRImage> copy(COrvandOcrEngine::CreateOCRImage(bitmap.get()));
+        copying = FailingAllocation::Calls();
+    }
+    ASSERT_GT(copying, 0);
+    for (int64_t call = 1; call <= copying; ++call) {
+        const FailingAllocation failing(call, 0);
+        EXPECT_THROW(Owned(engine->RecognizeBitmap(bitmap.get(), kColor, 0)), std::bad_alloc) << call;
+    }
+
+    // On the host's road the pixels of the copy are the first allocation of their size.
+    for (const bool scarce : {false, true}) {
+        const EnvelopePtr envelope = EnvelopeWith(*engine, Strip().ToImage(1));
+        engine->DoCGMOnly(*envelope, kColor, OCR_FLAG_CGM, false);
+        ASSERT_NE(envelope->GetComposite(), nullptr);
+        ASSERT_EQ(envelope->GetComposite()->Count(), 1u);
+        const std::unique_ptr<OCRImage> copy(
+            COrvandOcrEngine::CreateOCRImage(envelope->GetComposite()->GetCGMComponent(0)));
+        ASSERT_NE(copy, nullptr);
+        const FailingAllocation failing(scarce, size_t{copy->GetByteWidth()} * copy->GetHeight());
+        if (scarce) {
+            EXPECT_THROW(engine->DoOCROnly(*envelope, kColor, OCR_FLAG_CGM, true), std::bad_alloc);
+        } else {
+            engine->DoOCROnly(*envelope, kColor, OCR_FLAG_CGM, true);
+            ASSERT_EQ(envelope->GetPageResults().records.size(), 1u);
+            EXPECT_THAT(TextOf(envelope->GetPageResults().records[0].results), HasSubstr(kPhrase));
+        }
+    }
 }
 
 TEST_F(OwnEngine, PlacesTurnedTextInTheRasterAsSeen) {

@@ -93,6 +93,7 @@ TEST_F(ExampleHost, NamesTheScriptsOfThePage) {
 TEST_F(ExampleHost, OtherPassesFollowTheirOptions) {
     const Json angles = RunOnSample("--pass angles --no-images");
     EXPECT_EQ(angles["rotation"], 90);
+    EXPECT_FALSE(angles.contains("scripts"));  // only the OCR road looks for them
     EXPECT_EQ(angles["width"], 1700);
     EXPECT_TRUE(angles["regions"].empty());
 
