@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "TextResults.h"
 #include "core/Units.h"
@@ -80,9 +79,6 @@ IOCRResults* TesseractEngine::RecognizeImage(OCRImageBase* image, ENUM_CXIMAGEPL
 
 IOCRResults* TesseractEngine::RecognizeBitmap(CGMBitmap* bitmap, ENUM_CXIMAGEPLUS_TYPES, DWORD flags) {
     const std::unique_ptr<OCRImage> image(CreateOCRImage(bitmap));
-    // The library copies any raster that has pixels unless memory runs out, and null results would tell the host that
-    // the component holds no text.
-    if (!image && bitmap && bitmap->HasData()) throw std::bad_alloc();
     if (!UprightPicture::CanShow(image.get())) return nullptr;
     return Recognize(UprightPicture(*image, bitmap->GetComponentTextAngle(), flags & OCR_FLAG_INVERSE), nullptr);
 }

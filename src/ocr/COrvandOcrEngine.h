@@ -33,7 +33,8 @@ public:
     bool GetRotation(CxImage* page, double& angle, DWORD flags);
 
     // A copy of the raster at the smallest depth that holds its palette, which the caller owns. Null when the raster
-    // has no pixels or there is no memory for them.
+    // has no pixels; std::bad_alloc when there is no memory for them, so that a plug-in's direct recognition can't
+    // take a lost component for an empty one.
     static OrvandOCR::OCRImage* CreateOCRImage(const CGMBitmap* bitmap);
 
 private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 #include "core/PixelView.h"
 #include "ocr/COrvandOcrEngine.h"
@@ -92,10 +91,5 @@ std::unique_ptr<OCRImage> ocr::CopyOfRaster(const CGMBitmap& bitmap) {
 }
 
 OCRImage* COrvandOcrEngine::CreateOCRImage(const CGMBitmap* bitmap) {
-    if (!bitmap) return nullptr;
-    try {
-        return ocr::CopyOfRaster(*bitmap).release();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return bitmap ? ocr::CopyOfRaster(*bitmap).release() : nullptr;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "ocr/IdleEngine.h"
 #include "robustness/PageChecks.h"
@@ -86,18 +88,30 @@ struct PassOutcome {
     bool operator==(const PassOutcome&) const = default;
 };
 
+// Recognises each component from a copy of its raster, as a plug-in does, and finds nothing in it.
+class CopyingEngine : public IdleEngine {
+public:
+    OrvandOCR::IOCRResults* RecognizeBitmap(CGMBitmap* bitmap, ENUM_CXIMAGEPLUS_TYPES, DWORD) override {
+        const std::unique_ptr<OrvandOCR::OCRImage> image(CreateOCRImage(bitmap));
+        return image ? new COrvandOCRResults(nullptr) : nullptr;
+    }
+};
+
+enum class Road { PassOnly, RecognizeCopies, RecognizeDirectly };
+
 // The segmentation pass, or the recognition of a page segmented before, with the given allocation failing.
-PassOutcome RunPass(IdleEngine& engine, const CxImage& image, bool recognize, int64_t failingCall) {
+PassOutcome RunPass(IdleEngine& engine, const CxImage& image, Road road, int64_t failingCall) {
     const EnvelopePtr envelope = EnvelopeWith(engine, image);
-    if (recognize) engine.DoCGMOnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_CGM, false);
+    if (road != Road::PassOnly) engine.DoCGMOnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_CGM, false);
     PassOutcome outcome;
     {
         const FailingAllocation failing(failingCall, 0);
         try {
-            if (recognize)
-                engine.DoOCROnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_CGM, false);
-            else
+            if (road == Road::PassOnly)
                 engine.DoCGMPassOnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, 0);
+            else
+                engine.DoOCROnly(*envelope, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_CGM,
+                                 road == Road::RecognizeDirectly);
         } catch (const std::bad_alloc&) {
             outcome.threw = true;
         }
@@ -113,15 +127,17 @@ PassOutcome RunPass(IdleEngine& engine, const CxImage& image, bool recognize, in
 // A pass that runs out of memory must say so, and not hand back a page with parts missing. Fails each allocation
 // that comes after the page is segmented.
 TEST(AllocationFailure, PassesThrowRatherThanLoseComponents) {
-    IdleEngine engine;
+    CopyingEngine engine;
     CxImage image = MixedSheet(100);
-    for (const bool recognize : {false, true}) {
-        SCOPED_TRACE(recognize ? "DoOCROnly" : "DoCGMPassOnly");
-        PassOutcome reference = RunPass(engine, image, recognize, 0);
+    for (const auto& [road, name] :
+         {std::pair(Road::PassOnly, "DoCGMPassOnly"), std::pair(Road::RecognizeCopies, "DoOCROnly"),
+          std::pair(Road::RecognizeDirectly, "DoOCROnly, direct")}) {
+        SCOPED_TRACE(name);
+        PassOutcome reference = RunPass(engine, image, road, 0);
         ASSERT_FALSE(reference.threw);
-        ASSERT_GT(reference.images, 1u);
+        ASSERT_GT(reference.records, 1u);
         int64_t first = 1;
-        if (!recognize) {
+        if (road == Road::PassOnly) {
             OrvandCGMImage page;
             const FailingAllocation counting(0, 0);
             ASSERT_TRUE(page.Initialize(image, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_PASS_ONLY,
@@ -131,7 +147,7 @@ TEST(AllocationFailure, PassesThrowRatherThanLoseComponents) {
         }
         for (int64_t call = first; call <= reference.calls; ++call) {
             SCOPED_TRACE(testing::Message() << "allocation " << call << " of " << reference.calls);
-            PassOutcome scarce = RunPass(engine, image, recognize, call);
+            PassOutcome scarce = RunPass(engine, image, road, call);
             if (scarce.threw) continue;
             scarce.calls = reference.calls;
             EXPECT_EQ(scarce, reference);

@@ -9,6 +9,7 @@
 #include "Clutter.h"
 #include "Parallel.h"
 #include "Typesetter.h"
+#include "glyphs/CGMDarkForestAutoRotate.h"
 #include "glyphs/CGMDarkForestText.h"
 #include "page/OrvandCGMAutoRotate.h"
 #include "page/OrvandCGMImage.h"
@@ -251,6 +252,13 @@ bool CheckPictures(const std::filesystem::path& list) {
 struct OldPrintResult {
     int right = 0;  // of the four turns
     bool turnedUpright = false;
+    // Why a turn goes wrong, as the glyph vote on the page's working mono sees it.
+    int voteRight = 0;
+    int voteWrong = 0;
+    int split = 0;
+    int voters = 0;  // in the upright turn
+    int examined = 0;
+    uint32_t scripts = 0;  // any is wrong
 };
 
 // Early types at low resolutions on dark, blotched paper, scanned in grey.
@@ -284,6 +292,26 @@ OldPrintResult ExamineOldPrint(const Corpus& corpus, std::span<const FontFile> f
         if (turn == 0) result.turnedUpright = reported != 0;
         scan->FlipInPlace(90);
     }
+    if (const BitmapPtr mono = AnglesMono(*scan)) {
+        CGMDarkForestText text(mono.get());
+        text.Process();
+        result.scripts = text.GetScriptBits();
+        for (const double angle : {0, 90, 180, -90}) {
+            CGMDarkForestAutoRotate vote(mono.get());
+            vote.Process();
+            const glyphs::VoteCount& votes = vote.GetVotes();
+            if (angle == 0) {
+                result.voters = votes.upright + votes.turned90 + votes.upsideDown + votes.turned270;
+                result.examined = votes.examined;
+            }
+            const Turn decided = TurnOf(*mono);
+            const bool byVote = !decided.split && decided.confidence > 0;
+            result.voteRight += byVote && decided.angle == angle;
+            result.voteWrong += byVote && decided.angle != angle;
+            result.split += decided.split;
+            mono->FlipInPlace(90);
+        }
+    }
     return result;
 }
 
@@ -296,9 +324,36 @@ bool CheckOldPrint(const Corpus& corpus) {
     for (const OldPrintResult& page : pages) right += page.right;
     const double percent = Percent(static_cast<double>(right), 4.0 * static_cast<double>(pages.size()));
     const auto turned = std::ranges::count_if(pages, &OldPrintResult::turnedUpright);
+    const auto foreign = std::ranges::count_if(pages, [](const OldPrintResult& page) { return page.scripts != 0; });
     const bool passed = percent >= 90 && turned == 0;
-    std::printf("| %-14s | %5zu | %11.1f | %14td |%s\n", "old-print", pages.size(), percent, turned,
+    std::printf("| %-14s | %5zu | %11.1f | %14td | %14td |%s\n", "old-print", pages.size(), percent, turned, foreign,
                 passed ? "" : " MISSED");
+    // The same pages by resolution, with the vote's own figures, to show where the turns are lost.
+    constexpr int kFewVoters = 20;
+    std::puts(
+        "\n| Old print, dpi | Pages | Turns right | Vote right | wrong | Split | Voters, median | of examined |"
+        " Under 20 voters |");
+    std::puts(
+        "|---------------:|------:|------------:|-----------:|------:|------:|---------------:|------------:|"
+        "----------------:|");
+    for (size_t r = 0; r < kOldResolutions.size(); ++r) {
+        std::vector<OldPrintResult> group;
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (i / fonts.size() % kOldResolutions.size() == r) group.push_back(pages[i]);
+        if (group.empty()) continue;
+        const auto percentOf = [&](int OldPrintResult::*turns) {
+            int sum = 0;
+            for (const OldPrintResult& page : group) sum += page.*turns;
+            return Percent(sum, 4.0 * static_cast<double>(group.size()));
+        };
+        std::ranges::sort(group, {}, &OldPrintResult::voters);
+        const OldPrintResult& middle = group[group.size() / 2];
+        std::printf("| %14u | %5zu | %11.1f | %10.1f | %5.1f | %5.1f | %14d | %11d | %15td |\n", kOldResolutions[r],
+                    group.size(), percentOf(&OldPrintResult::right), percentOf(&OldPrintResult::voteRight),
+                    percentOf(&OldPrintResult::voteWrong), percentOf(&OldPrintResult::split), middle.voters,
+                    middle.examined,
+                    std::ranges::count_if(group, [](const OldPrintResult& page) { return page.voters < kFewVoters; }));
+    }
     return passed;
 }
 
@@ -321,8 +376,8 @@ bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures) {
         const std::vector<FontFile> fonts = corpus.FontsFor(kind);
         if (!fonts.empty()) passed &= ReportKind(kind, ExamineKind(corpus, kind, fonts));
     }
-    std::puts("\n| Old print      | Pages | Turns right | Upright turned |");
-    std::puts("|----------------|------:|------------:|---------------:|");
+    std::puts("\n| Old print      | Pages | Turns right | Upright turned | Foreign script |");
+    std::puts("|----------------|------:|------------:|---------------:|---------------:|");
     passed &= CheckOldPrint(corpus);
     std::printf("\n| Clutter, %zu     | Read, most | median | Split | Turned | by vote |\n", kPagesPerClutter);
     std::puts("|----------------|-----------:|-------:|------:|-------:|--------:|");
