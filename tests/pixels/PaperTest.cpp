@@ -19,8 +19,26 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
         {"just under light",
          {.cells = 600, .paperLevel = 199, .agreeingCells = 600, .inkedCells = 400},
          PaperVerdict::Level},
-        {"light enough",
-         {.cells = 600, .paperLevel = 200, .agreeingCells = 600, .inkedCells = 400},
+        {"light enough, and some cells off the surface",
+         {.cells = 600, .paperLevel = 200, .agreeingCells = 569, .inkedCells = 400, .darkestPaper = 200},
+         PaperVerdict::Light},
+        // Light grey all over, one surface, and printed: the contrast step would leave it grey.
+        {"light grey printed sheet",
+         {.cells = 600, .paperLevel = 240, .agreeingCells = 570, .inkedCells = 300, .darkestPaper = 230},
+         PaperVerdict::Level},
+        {"light grey film, its print soft",
+         {.cells = 600, .paperLevel = 240, .agreeingCells = 600, .darkestPaper = 230, .filmPrintCells = 300},
+         PaperVerdict::Level},
+        {"light grey, under half printed",
+         {.cells = 600,
+          .paperLevel = 240,
+          .agreeingCells = 600,
+          .inkedCells = 150,
+          .darkestPaper = 230,
+          .filmPrintCells = 149},
+         PaperVerdict::Light},
+        {"white paper",
+         {.cells = 600, .paperLevel = 255, .agreeingCells = 600, .inkedCells = 400},
          PaperVerdict::Light},
         {"half agree", {.cells = 600, .paperLevel = 150, .agreeingCells = 300, .inkedCells = 400}, PaperVerdict::Level},
         {"under half agree",
@@ -42,7 +60,7 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
          {.cells = 600, .paperLevel = 202, .agreeingCells = 540, .inkedCells = 300, .darkestPaper = 159},
          PaperVerdict::Level},
         {"light, with a corner not so dark",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .inkedCells = 600, .darkestPaper = 160},
+         {.cells = 600, .paperLevel = 202, .agreeingCells = 569, .inkedCells = 600, .darkestPaper = 160},
          PaperVerdict::Light},
         {"light, and a picture besides",
          {.cells = 600, .paperLevel = 202, .agreeingCells = 539, .inkedCells = 600, .darkestPaper = 100},
@@ -286,6 +304,36 @@ TEST(LevelPaper, MakesGreyFilmWhiteThoughItsInkIsSoft) {
     const auto [paper, ink] = PaperAndInk(*levelled.output, CGMExtents::FromSize(50, 50, 200, 150));
     EXPECT_GE(paper, 212);
     EXPECT_LE(ink, 170);
+}
+
+// Light grey paper whose grain reaches white here and there, so that stretching the contrast would not lift it.
+TEST(LevelPaper, MakesLightGreyGrainyPaperWhite) {
+    const BitmapPtr page = ShadedPage(100, [](double, double) { return 0.9; });
+    const PixelView<uint8_t> view = ViewOf(*page);
+    uint32_t seed = 54321;
+    for (int y = 0; y < view.Height(); ++y) {
+        for (int x = 0; x < view.Width(); ++x) {
+            seed = seed * 1'103'515'245u + 12'345u;
+            const int grain = static_cast<int>((seed >> 16) % 61) - 30;
+            view(x, y) = static_cast<uint8_t>(std::clamp(view(x, y) + grain, 0, 255));
+        }
+    }
+    // Blank paper in the left margin, within the measured cells, and how much of it a threshold of 225 takes for ink.
+    const auto darkShare = [](const CGMBitmap& gray) {
+        const PixelView<const uint8_t> margin = ViewOf(gray).Crop(CGMExtents::FromSize(27, 60, 20, 180));
+        int dark = 0;
+        for (int y = 0; y < margin.Height(); ++y)
+            dark += static_cast<int>(std::ranges::count_if(margin.Row(y), [](uint8_t level) { return level < 225; }));
+        return static_cast<double>(dark) / (margin.Width() * margin.Height());
+    };
+    ASSERT_GT(CountPixels(ViewOf(std::as_const(*page)), kGrayWhite), 0) << "the fixture must reach white";
+    ASSERT_GT(darkShare(*page), 0.25);
+    Levelled levelled(*page);
+    ASSERT_TRUE(levelled.output);
+    EXPECT_GE(levelled.step.GetMeasures().paperLevel, paper::kLightPaper);
+    EXPECT_LT(darkShare(*levelled.output), 0.05);
+    const auto [paper, ink] = PaperAndInk(*levelled.output, CGMExtents::FromSize(50, 50, 300, 200));
+    EXPECT_LE(ink, 130);
 }
 
 TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {

@@ -132,8 +132,8 @@ void CGMLevelPaper::Process() {
     const CellLevels cells = count <= kMostCells ? MeasureCells(in, size) : CellLevels{};
     m_measures = {.cells = count, .paperLevel = MedianLevel(cells.light)};
     SurfaceFit fit;
-    // A page whose every cell is light can't be unevenly lit either, and needs no fit.
-    if (m_measures.cells >= kMinimumCells && !cells.light.empty() && std::ranges::min(cells.light) < kLightPaper) {
+    // A page whose every cell is white is neither grey nor unevenly lit, and needs no fit.
+    if (m_measures.cells >= kMinimumCells && !cells.light.empty() && std::ranges::min(cells.light) < kGrayWhite) {
         fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
         m_measures.agreeingCells = fit.agreeingCells;
         m_measures.darkestPaper = fit.lowestAgreeing;

@@ -161,18 +161,34 @@ double GrainAllowance(const CellLevels& cells) {
     return std::clamp(MiddleOf(shares), kMostGrain, 1.0);
 }
 
+// Paper this dark in some part of a page that is light on the whole lies in the shadow of a lamp or a book's curve.
+constexpr int kDarkSide = 160;
+
 // Light on the whole, but falling off towards a dark side or corner, as under a lamp or a book's curve: nearly all of
 // the cells follow the surface, and half of them are printed, which a picture with a light ground never shows.
 bool IsUnevenlyLit(const PaperMeasures& measures) {
-    constexpr int kDarkSide = 160;
     return measures.darkestPaper < kDarkSide && 10 * measures.agreeingCells >= 9 * measures.cells &&
            2 * measures.inkedCells >= measures.cells;
+}
+
+// The contrast step maps the lightest pixels to white, not the paper. On light grey paper, grain or a light blotch
+// leaves a few pixels white already, so the paper stays grey, and the fixed thresholds read much of it as ink: speckle,
+// or a near-negative, and letters run together. A sheet that is grey all over, whose every part follows one surface and
+// half of whose cells show print, is printed paper, and is made white; a picture on a light ground has parts that
+// follow no surface. Light paper with a dark side is left to the rule for uneven light, which wants ink that is plainly
+// ink.
+bool IsLightGreyPaper(const PaperMeasures& measures) {
+    constexpr int kWhite = 255;
+    return measures.paperLevel < kWhite && measures.darkestPaper >= kDarkSide &&
+           20 * measures.agreeingCells >= 19 * measures.cells &&
+           2 * (measures.inkedCells + measures.filmPrintCells) >= measures.cells;
 }
 
 PaperVerdict DecidePaper(const PaperMeasures& measures) {
     if (measures.cells > kMostCells) return PaperVerdict::TooLarge;
     if (measures.cells < kMinimumCells) return PaperVerdict::TooSmall;
-    if (measures.paperLevel >= kLightPaper && !IsUnevenlyLit(measures)) return PaperVerdict::Light;
+    if (measures.paperLevel >= kLightPaper && !IsUnevenlyLit(measures) && !IsLightGreyPaper(measures))
+        return PaperVerdict::Light;
     // Text, stains and a photograph or two leave most of a page's cells on its paper.
     if (2 * measures.agreeingCells < measures.cells) return PaperVerdict::Picture;
     // A photograph whose tones change smoothly can look like unevenly lit paper. Dividing it by itself would make it

@@ -92,6 +92,7 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
 // level that blank paper's median has, which the paper is divided by as well.
 double GrainAllowance(const CellLevels& cells);
 bool IsUnevenlyLit(const PaperMeasures& measures);
+bool IsLightGreyPaper(const PaperMeasures& measures);
 PaperVerdict DecidePaper(const PaperMeasures& measures);
 
 }  // namespace paper
