@@ -24,6 +24,9 @@ TEST(InverseCells, TurnsAHeadingBarIntoBlackTypeInAFrame) {
     const PixelView<uint8_t> inside = ViewOf(*expected).Crop(page.PixelsOf(bar).Inflated(-4, -4));
     TransformPixels(inside, inside, [](uint8_t value) { return value == kMonoBlack; });
     EXPECT_TRUE(SamePixels(*step.GetInverted(), *expected));
+    // A second run starts from the input again.
+    ASSERT_TRUE(Succeeds(step));
+    EXPECT_TRUE(SamePixels(*step.GetInverted(), *expected));
 
     const BitmapPtr mask = MonoBitmap(page.Width(), page.Height(), kMonoBlack);
     step.ClearCells(mask.get());

@@ -50,6 +50,10 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
         {"light, and hardly printed",
          {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .inkedCells = 299, .darkestPaper = 100},
          PaperVerdict::Light},
+        // Soft print decides only between levelling and leaving a grey page alone; light paper stays as it is.
+        {"light, with a dark corner, its print all soft",
+         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .darkestPaper = 100, .filmPrintCells = 600},
+         PaperVerdict::Light},
         {"a small photograph",
          {.cells = 59, .paperLevel = 120, .agreeingCells = 59, .inkedCells = 59},
          PaperVerdict::TooSmall},

@@ -71,9 +71,11 @@ std::pair<int, int> InsideOf(std::span<const uint8_t> row, int border) {
 
 void CGMInverseCells::Process() {
     if (!HasInput() || m_input->GetBpp() != 1) return;
+    // An output of an earlier run would have its cells inverted twice.
+    m_output.reset();
     m_pointsPerPixel = Ratio(kPointsPerInch, m_input->GetXDpi());
 
-    // The rows are read from the input: a cell only changes rows that have been read already.
+    // The rows are read from the input, which the inversion leaves as it is.
     const PixelView<const uint8_t> view = ViewOf(*m_input);
     const BandLimits limits{.edgeRows = ToPixels(1.5), .bodyRows = ToPixels(7.0)};
     if (view.Width() >= ToPixels(36.0) && view.Height() >= 2 * limits.edgeRows + limits.bodyRows) {
