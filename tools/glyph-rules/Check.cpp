@@ -271,12 +271,7 @@ BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, si
                           .tiltDegrees = random.Between(-1, 1),
                           .inkGainEms = random.Between(0, 0.02),
                           .historic = true};
-    const AgedPaper paper{.tone = random.Between(0.05, 0.3),
-                          .blotches = random.Between(0.005, 0.04),
-                          .inkTone = random.Between(0.7, 0.95),
-                          .inkGrain = random.Between(0.1, 0.3),
-                          .grain = random.Between(0.005, 0.03),
-                          .blurPx = random.Between(0.4, 1.0)};
+    const AgedPaper paper = AgedPaper::OfOldPrint(random, 0.4);
     return paper.Scan(SetWords(corpus.Compose(kOldPrint, 900, random), setting).sheet, random);
 }
 

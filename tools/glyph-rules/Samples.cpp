@@ -148,12 +148,7 @@ MeasuredPage MeasureOldPrint(const Corpus& corpus, Random& random) {
     setting.inkGainEms = random.Between(-0.005, 0.03);
     const double emPx = PointsToPixels(setting.sizePt, setting.dpi);
     SetPage page = SetWords(corpus.Compose(kOldPrint, kCharactersPerPage, random), setting);
-    const AgedPaper paper{.tone = random.Between(0.05, 0.3),
-                          .blotches = random.Between(0.005, 0.04),
-                          .inkTone = random.Between(0.7, 0.95),
-                          .inkGrain = random.Between(0.1, 0.3),
-                          .grain = random.Between(0.005, 0.03),
-                          .blurPx = random.Between(0.3, 1.0)};
+    const AgedPaper paper = AgedPaper::OfOldPrint(random, 0.3);
     const BitmapPtr scan = paper.Scan(std::move(page.sheet), random);
     const BitmapPtr mono = AnglesMono(*scan);
     if (!mono) throw std::bad_alloc();

@@ -74,6 +74,15 @@ BitmapPtr AnglesMono(CGMBitmap& scan) {
     return std::move(page::Binarize(*gray.raster, {threshold, 0}).raster);
 }
 
+AgedPaper AgedPaper::OfOldPrint(Random& random, double leastBlurPx) {
+    return {.tone = random.Between(0.05, 0.3),
+            .blotches = random.Between(0.005, 0.04),
+            .inkTone = random.Between(0.7, 0.95),
+            .inkGrain = random.Between(0.1, 0.3),
+            .grain = random.Between(0.005, 0.03),
+            .blurPx = random.Between(leastBlurPx, 1.0)};
+}
+
 BitmapPtr AgedPaper::Scan(Sheet sheet, Random& random) const {
     for (float& level : sheet.Ink().Pixels()) {
         if (level > 0) level *= 1 + static_cast<float>(inkGrain) * random.Bell();

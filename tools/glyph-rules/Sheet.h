@@ -54,6 +54,9 @@ struct AgedPaper {
 
     // A grey raster.
     BitmapPtr Scan(Sheet sheet, Random& random) const;
+
+    // Paper and ink of an early book, drawn at random: grey and blotched, but light enough to be levelled.
+    static AgedPaper OfOldPrint(Random& random, double leastBlurPx);
 };
 
 }  // namespace rules
