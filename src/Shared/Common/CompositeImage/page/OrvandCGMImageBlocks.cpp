@@ -1,5 +1,5 @@
-// Block classification: each block of the page is measured, judged by the rules of BlockRules.h, and handed to one
-// builder or erased.
+// Block classification: each block of the page is measured, judged by the rules of ClassificationRules.h, and handed to
+// one builder or erased.
 
 #include <algorithm>
 #include <iterator>
@@ -10,8 +10,8 @@
 #include "glyphs/CGMDarkForestText.h"
 #include "lines/CGMMarkLines.h"
 #include "page/BlockRasters.h"
-#include "page/BlockRules.h"
 #include "page/BuilderOptions.h"
+#include "page/ClassificationRules.h"
 #include "page/OrvandCGMImage.h"
 #include "pixels/CGMTrivialBlockCheck.h"
 #include "shapes/CGMExtractShapeExtents.h"

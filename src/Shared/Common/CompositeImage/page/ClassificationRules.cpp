@@ -1,4 +1,4 @@
-#include "page/BlockRules.h"
+#include "page/ClassificationRules.h"
 
 #include <algorithm>
 #include <limits>
