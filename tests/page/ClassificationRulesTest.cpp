@@ -185,9 +185,16 @@ TEST(ClassificationRules, TextBesideALargeShapeMayBeFramed) {
         block.largestInkPercent = largestInkPercent;
         return block;
     };
+    // A solid square of 1.2 inches.
+    const auto photographed = [](BlockMeasures block) {
+        block.largest = {.width = 360, .height = 360, .inkPixels = 360 * 360};
+        return block;
+    };
     ExpectVerdicts({
         {"dense", with(6), {Text, Border}},
         {"dense, beside much ink", with(6, 31), {Picture, Border}},
+        {"dense, beside a photograph", photographed(with(6, 24)), {TextBesidePicture, Border}},
+        {"dense, beside a photograph, on a page without text", photographed(with(6, 24)), {Text}, {.noText = true}},
         {"dense, on a page without text", with(6), {Text}, {.noText = true}},
         {"loose", with(7), {Picture, Border}},
         {"sparse", with(49), {Picture, Border}},
