@@ -3,8 +3,22 @@
 #include <filesystem>
 
 #include "Corpus.h"
+#include "Sheet.h"
+#include "Typesetter.h"
 
 namespace rules {
+
+// What the page's angle steps make of a working mono.
+struct Turn {
+    double angle = 0;
+    double confidence = 0;
+    bool split = false;
+};
+
+Turn TurnOf(const CGMBitmap& mono);
+
+// Tilts and thickens the print, and returns a scanner with flaws.
+Scanner Wear(Setting& setting, Random& random);
 
 // Runs the library's vote, its angle steps and text detector, with the table that the library was built with, on pages
 // in the corpus's fonts, on old print, on clutter and on the real pictures that the list names. Prints the figures, and
