@@ -353,30 +353,39 @@ void Save(const CGMBitmap& page, const std::filesystem::path& folder, std::strin
 
 }  // namespace
 
-bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures) {
+bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures, std::string_view only) {
+    const auto wanted = [&](std::string_view part) { return only.empty() || only == part; };
     bool passed = true;
-    std::puts(
-        "| Pages, in %    | Vote right | Upright turned | Split | Turned right | and upright | Script right |"
-        " and no other | Read, least | median |");
-    std::puts(
-        "|----------------|-----------:|---------------:|------:|-------------:|------------:|-------------:|"
-        "-------------:|------------:|-------:|");
-    for (const PageKind& kind : kPageKinds) {
-        const std::vector<FontFile> fonts = corpus.FontsFor(kind);
-        if (!fonts.empty()) passed &= ReportKind(kind, ExamineKind(corpus, kind, fonts));
+    if (wanted("kinds")) {
+        std::puts(
+            "| Pages, in %    | Vote right | Upright turned | Split | Turned right | and upright | Script right |"
+            " and no other | Read, least | median |");
+        std::puts(
+            "|----------------|-----------:|---------------:|------:|-------------:|------------:|-------------:|"
+            "-------------:|------------:|-------:|");
+        for (const PageKind& kind : kPageKinds) {
+            const std::vector<FontFile> fonts = corpus.FontsFor(kind);
+            if (!fonts.empty()) passed &= ReportKind(kind, ExamineKind(corpus, kind, fonts));
+        }
     }
-    std::puts("\n| Old print      | Pages | Turns right | Upright turned | Foreign script |");
-    std::puts("|----------------|------:|------------:|---------------:|---------------:|");
-    passed &= CheckOldPrint(corpus);
-    passed &= CheckScriptModes(corpus);
-    passed &= CheckFewVoters(corpus);
-    passed &= CheckDegraded(corpus);
-    std::printf("\n| Clutter, %zu     | Read, most | median | Split | Turned | by vote |\n", kPagesPerClutter);
-    std::puts("|----------------|-----------:|-------:|------:|-------:|--------:|");
-    for (size_t kind = 0; kind < kClutterNames.size(); ++kind) passed &= CheckClutter(static_cast<Clutter>(kind));
-    std::puts("\n| Pictures                                     | Examined | Split | Turned | by vote |");
-    std::puts("|----------------------------------------------|---------:|------:|-------:|--------:|");
-    passed &= CheckPictures(pictures);
+    if (wanted("old-print")) {
+        std::puts("\n| Old print      | Pages | Turns right | Upright turned | Foreign script |");
+        std::puts("|----------------|------:|------------:|---------------:|---------------:|");
+        passed &= CheckOldPrint(corpus);
+    }
+    if (wanted("scripts")) passed &= CheckScriptModes(corpus);
+    if (wanted("few-voters")) passed &= CheckFewVoters(corpus);
+    if (wanted("degraded")) passed &= CheckDegraded(corpus);
+    if (wanted("clutter")) {
+        std::printf("\n| Clutter, %zu     | Read, most | median | Split | Turned | by vote |\n", kPagesPerClutter);
+        std::puts("|----------------|-----------:|-------:|------:|-------:|--------:|");
+        for (size_t kind = 0; kind < kClutterNames.size(); ++kind) passed &= CheckClutter(static_cast<Clutter>(kind));
+    }
+    if (wanted("pictures")) {
+        std::puts("\n| Pictures                                     | Examined | Split | Turned | by vote |");
+        std::puts("|----------------------------------------------|---------:|------:|-------:|--------:|");
+        passed &= CheckPictures(pictures);
+    }
     return passed;
 }
 
