@@ -62,13 +62,14 @@ struct ModeTally {
 };
 
 // Latin, Cyrillic and the scripts with a bit of their own.
-constexpr std::array kScriptKinds{"latin-serif", "latin-sans", "latin-mono", "cyrillic", "greek",      "hebrew",
+constexpr std::array kScriptKinds{"latin-serif", "latin-sans", "latin-mono", "cyrillic",   "greek",      "hebrew",
                                   "arabic",      "japanese",   "korean",     "simplified", "traditional"};
 
 }  // namespace
 
 bool CheckScriptModes(const Corpus& corpus) {
-    std::puts("\n| Scripts, own / foreign bit, of 8 | clean 200 | 300 | worn 200 | 300 | grey 200 | 300 | foreign, % |");
+    std::puts(
+        "\n| Scripts, own / foreign bit, of 8 | clean 200 | 300 | worn 200 | 300 | grey 200 | 300 | foreign, % |");
     std::puts("|----------------|------:|------:|------:|------:|------:|------:|------:|");
     bool passed = true;
     for (const std::string_view name : kScriptKinds) {
@@ -82,8 +83,7 @@ bool CheckScriptModes(const Corpus& corpus) {
             const Setting setting{.font = fonts[index % fonts.size()],
                                   .sizePt = random.Between(9, 14),
                                   .dpi = kModeResolutions[cell % kModeResolutions.size()]};
-            const BitmapPtr mono =
-                ScanInMode(corpus, kind, kModes[cell / kModeResolutions.size()], setting, random);
+            const BitmapPtr mono = ScanInMode(corpus, kind, kModes[cell / kModeResolutions.size()], setting, random);
             return mono ? ScriptsOf(*mono) : 0u;
         });
         std::array<ModeTally, kCells> tallies{};
@@ -188,7 +188,7 @@ bool CheckFewVoters(const Corpus& corpus) {
 
 namespace {
 
-constexpr std::array kDegradedKinds{"latin-serif", "latin-sans", "latin-mono", "cyrillic", "greek",      "hebrew",
+constexpr std::array kDegradedKinds{"latin-serif", "latin-sans", "latin-mono", "cyrillic",   "greek",      "hebrew",
                                     "arabic",      "japanese",   "korean",     "simplified", "traditional"};
 constexpr std::array<unsigned, 4> kDegradedResolutions{100, 120, 150, 200};
 constexpr size_t kDegradedSets = 132;
@@ -216,9 +216,10 @@ std::array<double, 4> AnglesByGuard(const CGMBitmap& mono) {
     CGMAutoRotate alignment(const_cast<CGMBitmap*>(&mono));
     alignment.Process();
     const double angle = alignment.GetAngle();
-    const int32_t own = angle == 90.0 ? votes.turned90 : angle == 180.0 ? votes.upsideDown
-                                                      : angle == -90.0  ? votes.turned270
-                                                                        : votes.upright;
+    const int32_t own = angle == 90.0    ? votes.turned90
+                        : angle == 180.0 ? votes.upsideDown
+                        : angle == -90.0 ? votes.turned270
+                                         : votes.upright;
     const int32_t most = std::max({votes.upright, votes.turned90, votes.upsideDown, votes.turned270});
     const bool plurality = angle == 0.0 || (own > 0 && own >= most);
     const bool share = plurality && 100 * int64_t{votes.Total()} >= 5 * int64_t{votes.examined};
