@@ -19,11 +19,12 @@
 
 namespace rules {
 
-Turn TurnOf(const CGMBitmap& mono) {
+Turn TurnOf(const CGMBitmap& mono, const CGMBitmap* scan) {
     BitmapPtr working = CopyBitmap(L"Working", mono);
-    if (!working) throw std::bad_alloc();
+    BitmapPtr page = scan ? CopyBitmap(L"Page", *scan) : nullptr;
+    if (!working || (scan && !page)) throw std::bad_alloc();
     BitmapPtr noMask;
-    OrvandCGMAutoRotate rotate(working.get(), working, noMask, true);
+    OrvandCGMAutoRotate rotate(page ? page.get() : working.get(), working, noMask, true);
     rotate.Process();
     return {rotate.GetAngle(), rotate.GetConfidence(), rotate.WasVoteSplit()};
 }

@@ -16,7 +16,8 @@ struct Turn {
     bool split = false;
 };
 
-Turn TurnOf(const CGMBitmap& mono);
+// With the scan that the mono was made of, when there is one.
+Turn TurnOf(const CGMBitmap& mono, const CGMBitmap* scan = nullptr);
 
 // Tilts and thickens the print, and returns a scanner with flaws.
 Scanner Wear(Setting& setting, Random& random);

@@ -29,8 +29,13 @@ constexpr std::array kModes{Mode::Clean, Mode::Worn, Mode::Grey};
 constexpr std::array<unsigned, 2> kModeResolutions{200, 300};
 constexpr size_t kPagesPerMode = 8;
 
+struct GreyScan {
+    BitmapPtr gray;
+    BitmapPtr mono;  // as the angle steps make it; null when a step failed
+};
+
 // Light paper, scanned in grey and thresholded as the angle steps do.
-BitmapPtr ScanGrey(Sheet sheet, Random& random) {
+GreyScan ScanGrey(Sheet sheet, Random& random) {
     const unsigned dpi = sheet.Dpi();
     const AgedPaper paper{.tone = random.Between(0, 0.15),
                           .blotches = random.Between(0, 0.02),
@@ -39,7 +44,8 @@ BitmapPtr ScanGrey(Sheet sheet, Random& random) {
                           .grain = random.Between(0.01, 0.04),
                           .blurPx = random.Between(0.5, 1.0) * dpi / 300 + 0.1};
     BitmapPtr gray = paper.Scan(std::move(sheet), random);
-    return AnglesMono(*gray);
+    BitmapPtr mono = AnglesMono(*gray);
+    return {std::move(gray), std::move(mono)};
 }
 
 BitmapPtr ScanInMode(const Corpus& corpus, const PageKind& kind, Mode mode, Setting setting, Random& random) {
@@ -47,7 +53,7 @@ BitmapPtr ScanInMode(const Corpus& corpus, const PageKind& kind, Mode mode, Sett
     Scanner scanner;
     if (mode == Mode::Worn) scanner = Wear(setting, random);
     Sheet sheet = SetWords(corpus.Compose(kind, characters, random), setting).sheet;
-    return mode == Mode::Grey ? ScanGrey(std::move(sheet), random) : scanner.Scan(std::move(sheet), random);
+    return mode == Mode::Grey ? ScanGrey(std::move(sheet), random).mono : scanner.Scan(std::move(sheet), random);
 }
 
 uint32_t ScriptsOf(CGMBitmap& mono) {
@@ -158,11 +164,12 @@ bool CheckFewVoters(const Corpus& corpus) {
                                   .dpi = few.dpi[index % 2],
                                   .lineEms = few.lineEms};
             Sheet sheet = SetWords(corpus.Compose(kind, few.characters, random), setting).sheet;
-            const BitmapPtr mono = ScanGrey(std::move(sheet), random);
+            const GreyScan scan = ScanGrey(std::move(sheet), random);
+            const BitmapPtr& mono = scan.mono;
             FewVoterResult result;
             if (!mono) return result;
             for (const double angle : {0, 90, 180, -90}) {
-                const Turn turn = TurnOf(*mono);
+                const Turn turn = TurnOf(*mono, scan.gray.get());
                 if (angle == 0) {
                     result.turnedUpright = turn.angle != 0;
                     CGMDarkForestAutoRotate vote(mono.get());
@@ -172,6 +179,7 @@ bool CheckFewVoters(const Corpus& corpus) {
                     result.right += turn.angle == angle;
                 }
                 mono->FlipInPlace(90);
+                scan.gray->FlipInPlace(90);
             }
             return result;
         });
@@ -204,8 +212,8 @@ struct DegradedResult {
 };
 
 // The way of a page's angle steps, taken apart.
-std::array<double, 4> AnglesByGuard(const CGMBitmap& mono) {
-    const Turn library = TurnOf(mono);
+std::array<double, 4> AnglesByGuard(const CGMBitmap& gray, const CGMBitmap& mono) {
+    const Turn library = TurnOf(mono, &gray);
     CGMDarkForestAutoRotate vote(const_cast<CGMBitmap*>(&mono));
     vote.Process();
     const glyphs::VoteCount& votes = vote.GetVotes();
@@ -253,7 +261,7 @@ bool CheckDegraded(const Corpus& corpus) {
         const BitmapPtr mono = AnglesMono(*gray);
         if (!mono) return result;
         for (const double angle : {0, 90, 180, -90}) {
-            const std::array<double, 4> angles = AnglesByGuard(*mono);
+            const std::array<double, 4> angles = AnglesByGuard(*gray, *mono);
             for (size_t guard = 0; guard < angles.size(); ++guard) {
                 if (angle == 0)
                     result.turnedUpright[guard] = angles[guard] != 0;
@@ -261,6 +269,7 @@ bool CheckDegraded(const Corpus& corpus) {
                     result.right[guard] += angles[guard] == angle;
             }
             mono->FlipInPlace(90);
+            gray->FlipInPlace(90);
         }
         return result;
     });
