@@ -57,13 +57,12 @@ BitmapPtr InvertedTextBand(CGMBitmap& mono) {
 uint8_t LevelOf(uint8_t gray) { return gray; }
 uint8_t LevelOf(tagRGBQUAD color) { return Luma(color); }
 
-double LightPercent(const CGMBitmap& raster, const CGMExtents& rectangle) {
+double LightPercent(const CGMBitmap& raster, const CGMExtents& rectangle, uint8_t lightLevel) {
     return VisitPixels(raster, [&](auto view) {
         const auto area = view.Crop(rectangle);
         int64_t light = 0;
         for (int y = 0; y < area.Height(); ++y)
-            light +=
-                std::ranges::count_if(area.Row(y), [](auto pixel) { return LevelOf(pixel) >= page::kLightGround; });
+            light += std::ranges::count_if(area.Row(y), [=](auto pixel) { return LevelOf(pixel) >= lightLevel; });
         return Percent(static_cast<double>(light), static_cast<double>(area.Area()));
     });
 }
@@ -196,7 +195,7 @@ bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGM
 bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                                      const CGMDarkForestText& detector) {
     const CutPlaces places = PlacesOf(block, mono, line);
-    if (!page::IsOnLightGround(LightPercent(block, places.inBlock))) return true;
+    if (!page::IsOnLightGround(LightPercent(block, places.inBlock, page::LightGroundLevel(m_paperLevel)))) return true;
     return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, CGMBitmap& textMono) {
         return ProcessOCRTextComponent(text, textMono, {}, detector);
     });
