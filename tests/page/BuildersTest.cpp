@@ -264,6 +264,16 @@ TEST(ImageBuilder, LinesOfTextAreLiftedOffAPicture) {
     }
 }
 
+// No pixel of it is as dark as the crop of a picture looks for.
+TEST(ImageBuilder, APalePictureIsKeptWhole) {
+    constexpr Box kPale{40, 130, 350, 270};
+    DrawnPage drawn = SpecimenPage();
+    drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
+    const Specimen specimen(drawn, 8);
+    ASSERT_EQ(specimen.pictures.size(), 1u);
+    EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
+}
+
 TEST(ImageBuilder, SearchableTextDropsAPictureButKeepsItsLines) {
     const Specimen specimen(LabelledPhotoPage(300), 24, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_SEARCHABLE_TEXT);
     EXPECT_TRUE(specimen.pictures.empty());

@@ -253,13 +253,22 @@ bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, cons
                                  BitmapPtr pictureOwner) {
     BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
     const bool wasHalved = halved != nullptr;
-    CGMCropWhite crop(halved ? halved.get() : &picture, {.darkThreshold = true});
-    const BitmapPtr cropped = Run(crop);
+    CGMBitmap& source = halved ? *halved : picture;
+    CGMCropWhite crop(&source, {.darkThreshold = true});
+    BitmapPtr cropped = Run(crop);
+    bool allWhite = crop.IsAllWhite();
+    // A pale picture has no pixel as dark as that crop looks for, and would be dropped whole; it is cut to what is not
+    // paper instead.
+    if (cropped && allWhite) {
+        CGMCropWhite paleCrop(&source);
+        cropped = Run(paleCrop);
+        allWhite = paleCrop.IsAllWhite();
+    }
     // The crop is all that is read from here on, so the rasters it was cut from go before the component is copied.
     halved.reset();
     pictureOwner.reset();
     if (!cropped) return false;
-    if (crop.IsAllWhite()) return true;
+    if (allWhite) return true;
 
     const page::LineMeasures sides = MeasureSides(*cropped);
     const bool mayBeLine = options.thin || (!options.useDct && sides.sideRatio < 0.1 && sides.shortSidePt < 8.0);
