@@ -213,7 +213,7 @@ bool OrvandCGMImage::Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet, 
     }
 
     if (deskewWanted) {
-        OrvandCGMDeskew deskew(work.get(), mono, m_colorMask, {.apply = true, .noPadding = isSheet});
+        OrvandCGMDeskew deskew(work.get(), mono, m_colorMask, {.apply = true, .noPadding = isSheet, .turnInput = true});
         page::Replace(work, deskew);
         if (deskew.GetAngle() != 0) m_wasDeskewed = -deskew.GetAngle();
     }
