@@ -3,7 +3,7 @@
 #include <random>
 
 #include "lines/Frames.h"
-#include "lines/Rules.h"
+#include "lines/RuledLines.h"
 #include "lines/Tables.h"
 #include "lines/TestLines.h"
 

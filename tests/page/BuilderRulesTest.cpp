@@ -36,6 +36,15 @@ TEST(BuilderRules, AGreyPictureMayBeTypeOnATintOrLoseLevelsItCanSpare) {
     EXPECT_EQ(GrayPictureBits(CXIMAGEPLUS_TYPE_COLORORBETTER, 20.1, 4), 0);
 }
 
+TEST(BuilderRules, TheLineBuilderTakesTheGreyLevelsThatThePictureBuilderOnlyOffersAboveThem) {
+    EXPECT_TRUE(MayBeGrayLine(20.1, 4.9));
+    EXPECT_FALSE(MayBeGrayLine(20, 4.9));
+    EXPECT_FALSE(MayBeGrayLine(20.1, 5));
+    EXPECT_TRUE(HasLineLevels(20, 5));
+    EXPECT_FALSE(HasLineLevels(19.9, 5));
+    EXPECT_FALSE(HasLineLevels(20, 5.1));
+}
+
 TEST(BuilderRules, ASolidLineHasLittleWhiteAlongIt) {
     const auto line = [](double shortPt, double longPt, double whiteDepth, double fill = 1, bool colorful = false) {
         return LineMeasures{shortPt, longPt, shortPt / longPt, whiteDepth, fill, colorful};

@@ -72,6 +72,13 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
         {"light, with a dark corner, its print all soft",
          {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .darkestPaper = 100, .filmPrintCells = 600},
          PaperVerdict::Light},
+        // Noise on a black ground reaches the smoothed black, and every cell looks inked.
+        {"a noisy black ground",
+         {.cells = 600, .paperLevel = 18, .agreeingCells = 500, .inkedCells = 500, .darkestPaper = 18},
+         PaperVerdict::DarkGround},
+        {"the darkest paper",
+         {.cells = 600, .paperLevel = 64, .agreeingCells = 500, .inkedCells = 500, .darkestPaper = 64},
+         PaperVerdict::Level},
         {"a small photograph",
          {.cells = 59, .paperLevel = 120, .agreeingCells = 59, .inkedCells = 59},
          PaperVerdict::TooSmall},
@@ -336,6 +343,21 @@ TEST(LevelPaper, MakesLightGreyGrainyPaperWhite) {
     EXPECT_LE(ink, 130);
 }
 
+// White words on a ground of 15 with the noise of a sensor, whose near-blacks the white smoothing has made black.
+BitmapPtr NoisyPoster() {
+    support::DrawnPage poster(360, 288, 150, GrayColor(15));
+    for (double baseline = 60; baseline < 280; baseline += 80)
+        poster.Text(20, baseline, "Harvest festival", {.sizePt = 40, .color = kWhite});
+    BitmapPtr gray = poster.ToGray();
+    uint32_t seed = 777;
+    TransformPixels(ViewOf(std::as_const(*gray)), ViewOf(*gray), [&](uint8_t level) {
+        seed = seed * 1'103'515'245u + 12'345u;
+        const int noisy = std::clamp(level + static_cast<int>((seed >> 16) % 13) - 6, 0, 255);
+        return static_cast<uint8_t>(noisy <= 12 ? 0 : noisy);
+    });
+    return gray;
+}
+
 TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
     struct Case {
         const char* name;
@@ -358,8 +380,9 @@ TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {
         {"white paper", ShadedPage(100, [](double, double) { return 1.0; }), PaperVerdict::Light},
         {"a small grey raster", GrayBitmap(200, 200, 150, 100), PaperVerdict::TooSmall},
         {"a photograph", photograph.ToGray(), PaperVerdict::Picture},
-        {"a dark photograph", CopyBitmap(L"Test", *dark), PaperVerdict::NoPrint},
-        {"light words on a dark ground", negative.ToGray(), PaperVerdict::NoPrint},
+        {"a dark photograph", CopyBitmap(L"Test", *dark), PaperVerdict::DarkGround},
+        {"light words on a dark ground", negative.ToGray(), PaperVerdict::DarkGround},
+        {"large white words on a noisy black ground", NoisyPoster(), PaperVerdict::DarkGround},
         {"a resolution stated far too low", CopyBitmap(L"Test", *understated), PaperVerdict::TooLarge},
     };
     for (Case& c : cases) {

@@ -100,7 +100,20 @@ TEST(EqualizeDPI, RoundsTheResolutionAndMatchesPaper) {
         {820, 1100, 100, 100, 100},
         {2550, 3300, 290, 290, 300, L"Letter Portrait"},
         {612, 792, 72, 72, 75, L"Letter Portrait"},
-        {2480, 3507, 290, 290, 150, L"A2 Portrait"},
+        // A2 at 150 dpi fits as well as A4 at 300 and comes first, but lies twice as far from 290.
+        {2480, 3507, 290, 290, 300, L"A4 Portrait"},
+        // A0 at 75 dpi fits a page of 7 by 10 inches at 350, which is A4 at 300 as well; 320 to 380 all take 300.
+        {2483, 3510, 320, 320, 300, L"A4 Portrait"},
+        {2483, 3510, 350, 350, 300, L"A4 Portrait"},
+        {2483, 3510, 380, 380, 300, L"A4 Portrait"},
+        // Only Letter at 100 dpi fits, a third of the stated resolution: the page keeps it.
+        {850, 1100, 340, 340, 340},
+        // A screen's default on a scan: Letter at 300 dpi.
+        {2550, 3300, 72, 72, 300, L"Letter Portrait"},
+        {2550, 3300, 96, 96, 300, L"Letter Portrait"},
+        // Half as far again is the farthest guess: 800 may mean 1200, 780 may not.
+        {10200, 13200, 800, 800, 1200, L"Letter Portrait"},
+        {10200, 13200, 780, 780, 780},
         {1785, 2310, 210, 210, 200, L"Letter Portrait"},
         // A2 at 100 dpi fits better than Letter at 200 and lies nearer 140, but below the resolution already taken.
         {1710, 2362, 140, 140, 200, L"Letter Portrait"},

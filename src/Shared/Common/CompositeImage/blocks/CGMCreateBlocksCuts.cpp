@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "blocks/BlockRules.h"
 #include "blocks/CGMCreateBlocks.h"
+#include "blocks/CuttingRules.h"
 #include "blocks/MapScan.h"
 #include "core/Units.h"
 

@@ -1,7 +1,7 @@
 #include "blocks/CGMTextBlock.h"
 
-#include "blocks/BlockRules.h"
 #include "blocks/ColorArea.h"
+#include "blocks/CuttingRules.h"
 #include "blocks/PageGlyphs.h"
 #include "core/OSDResults.h"
 

@@ -7,7 +7,7 @@
 #include "core/PixelView.h"
 #include "glyphs/CGMDarkForestText.h"
 #include "lines/GiveUp.h"
-#include "lines/Rules.h"
+#include "lines/RuledLines.h"
 #include "lines/SmallBoxes.h"
 #include "lines/Tables.h"
 #include "lines/Underlines.h"

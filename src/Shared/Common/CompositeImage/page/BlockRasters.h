@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CGMOCRBitmap.h"
-#include "page/BlockRules.h"
+#include "page/ClassificationRules.h"
 #include "shapes/CGMShapeExtents.h"
 
 // What the builders measure on a block's rasters, and how they carry a block back to the page that it was cut from.

@@ -35,6 +35,20 @@ uint8_t GrayPictureBits(ENUM_CXIMAGEPLUS_TYPES type, double dominantPercent, dou
     return dominantPercent > 20.0 && error < 4.0 ? 4 : 0;
 }
 
+bool MayBeGrayLine(double dominantPercentOf8, double errorOf16) { return dominantPercentOf8 > 20.0 && errorOf16 < 5.0; }
+
+bool HasLineLevels(double dominantPercentOf8, double errorOf16) {
+    return dominantPercentOf8 >= 20.0 && errorOf16 <= 5.0;
+}
+
+bool MayHoldInverseText(double inkPercent) { return inkPercent > 70.0; }
+
+bool IsOnLightGround(double lightPercent) { return lightPercent > 25.0; }
+
+bool ShowsInPalette(uint32_t countedPixels, uint32_t width, uint32_t height) {
+    return countedPixels > 0.7 * width * height;
+}
+
 bool IsSlender(const LineMeasures& line) { return line.shortSidePt <= 12.0 && line.sideRatio <= 0.1; }
 
 bool IsSolidLine(const LineMeasures& line) {

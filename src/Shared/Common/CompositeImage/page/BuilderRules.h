@@ -25,6 +25,24 @@ bool MayBeShadedText(double inkPercent, double areaSqIn);
 // levels.
 uint8_t GrayPictureBits(ENUM_CXIMAGEPLUS_TYPES type, double dominantPercent, double error);
 
+// The two tests of a grey picture's levels, as its reduction to sixteen levels measures them: the share of the
+// commonest of eight levels, and the error of sixteen. A picture the block rules took for a possible line is worth
+// showing to the line builder only when a level clearly stands out; the line builder itself takes a picture whose
+// levels reach the same bounds.
+bool MayBeGrayLine(double dominantPercentOf8, double errorOf16);
+bool HasLineLevels(double dominantPercentOf8, double errorOf16);
+
+// A block this dark may be one dark band with light type in it.
+bool MayHoldInverseText(double inkPercent);
+
+// A line of type found in a picture can be lifted off it only where enough of its ground is light; over a dark part
+// of the picture it belongs to the picture.
+constexpr uint8_t kLightGround = 224;
+bool IsOnLightGround(double lightPercent);
+
+// A picture that a palette of 256 colours shows well, judged by how many of its pixels the palette counts.
+bool ShowsInPalette(uint32_t countedPixels, uint32_t width, uint32_t height);
+
 // A picture that may be a line of one colour.
 struct LineMeasures {
     double shortSidePt = 0;

@@ -1,5 +1,5 @@
-// Block classification: each block of the page is measured, judged by the rules of BlockRules.h, and handed to one
-// builder or erased.
+// Block classification: each block of the page is measured, judged by the rules of ClassificationRules.h, and handed to
+// one builder or erased.
 
 #include <algorithm>
 #include <iterator>
@@ -10,8 +10,8 @@
 #include "glyphs/CGMDarkForestText.h"
 #include "lines/CGMMarkLines.h"
 #include "page/BlockRasters.h"
-#include "page/BlockRules.h"
 #include "page/BuilderOptions.h"
+#include "page/ClassificationRules.h"
 #include "page/OrvandCGMImage.h"
 #include "pixels/CGMTrivialBlockCheck.h"
 #include "shapes/CGMExtractShapeExtents.h"
@@ -23,6 +23,8 @@ using page::BlockProbe;
 
 // Makes up for the ink that the heavy noise filter has taken.
 constexpr double kHeavyNoiseInkPercent = 10.0;
+// The thickest an underline may be, as a share of its length.
+constexpr double kUnderlineMaxRatio = 0.09;
 
 // One more level of nesting, for as long as it lives.
 class NestedLevel {
@@ -105,7 +107,7 @@ page::PageTraits TraitsOf(const CGMDarkForestText& detector, bool scriptText) {
 }
 
 bool HasUnderlines(CGMBitmap& mono, const CGMBitmap& component) {
-    CGMMarkLines lines(&mono, {.maxRatio = 0.09, .sourceBitmap = &component});
+    CGMMarkLines lines(&mono, {.maxRatio = kUnderlineMaxRatio, .sourceBitmap = &component});
     lines.ProcessUnderlinesAndBoxes();
     return !lines.GetUnderlines().empty();
 }
@@ -130,7 +132,7 @@ bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, B
     }
     if (shapes.size() == 1 && ProcessOCRCheckBox(shapes.front(), *block, mono)) return true;
 
-    if (detector.GetAllShapes().size() > 10)
+    if (page::HasGlyphCensus(detector.GetAllShapes().size()))
         extraction.CountDarkForestMatches(detector.GetUprightGlyphs(), detector.GetGlyphs90(), detector.GetGlyphs270());
     page::BlockMeasures measures = MeasureBlock(extraction, mono);
     if (ProcessOCRGradientComponent(*block, measures)) return true;
@@ -143,11 +145,10 @@ bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, B
             return true;
     }
     if (verdict.probe == BlockProbe::Underlines && HasUnderlines(mono, component)) verdict.kind = BlockKind::Text;
-    // Text beside a large shape that is no frame: when the shape is a photograph, the text builder would take it for
-    // text.
-    if (verdict.probe == BlockProbe::Border && verdict.kind == BlockKind::Text && page::HoldsSolidPicture(measures) &&
-        !LiftPicture(*block, mono, extraction.ComputeStatistics().largestShape->extents, detector))
-        return false;
+    if (verdict.kind == BlockKind::TextBesidePicture) {
+        const CGMExtents picture = extraction.ComputeStatistics().largestShape->extents;
+        if (!LiftPicture(*block, mono, picture, detector)) return false;
+    }
     return BuildBlock(verdict.kind, *block, mono, measures.inkPercent, detector);
 }
 
@@ -157,6 +158,7 @@ bool OrvandCGMImage::BuildBlock(BlockKind kind, CGMOCRBitmap& block, CGMBitmap& 
         case BlockKind::Trash: block.ClearInParent(); return true;
         case BlockKind::Mark: return ProcessOCRTextComponent(block, mono, {.searchUnderlines = false}, detector);
         case BlockKind::Text:
+        case BlockKind::TextBesidePicture:
         case BlockKind::SingleGlyph:
             return ProcessOCRTextComponent(block, mono, {.singleShape = kind == BlockKind::SingleGlyph}, detector);
         case BlockKind::Picture:

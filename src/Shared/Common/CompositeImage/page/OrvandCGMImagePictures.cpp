@@ -62,7 +62,8 @@ double LightPercent(const CGMBitmap& raster, const CGMExtents& rectangle) {
         const auto area = view.Crop(rectangle);
         int64_t light = 0;
         for (int y = 0; y < area.Height(); ++y)
-            light += std::ranges::count_if(area.Row(y), [](auto pixel) { return LevelOf(pixel) >= 224; });
+            light +=
+                std::ranges::count_if(area.Row(y), [](auto pixel) { return LevelOf(pixel) >= page::kLightGround; });
         return Percent(static_cast<double>(light), static_cast<double>(area.Area()));
     });
 }
@@ -90,7 +91,8 @@ BitmapPtr SmoothedLine(CGMBitmap& picture) {
 // Gives a grey line a palette of sixteen levels; false when no level stands out.
 bool IndexGrayLine(CGMBitmap& line) {
     CGMGrayReduction256to16 reduction(&line, CGMGrayReduction256to16::Output::None);
-    if (!Succeeds(reduction) || reduction.GetDominantShare(3) < 20.0 || reduction.GetError(4) > 5.0) return false;
+    if (!Succeeds(reduction) || !page::HasLineLevels(reduction.GetDominantShare(3), reduction.GetError(4)))
+        return false;
     reduction.ApplyReduction(&line, 4, /*indexed=*/true);
     return true;
 }
@@ -154,7 +156,7 @@ bool CutOut(CGMOCRBitmap& block, CGMBitmap& mono, const CutPlaces& places,
 
 bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
                                               const CGMDarkForestText& detector) {
-    if (const BitmapPtr inverted = inkPercent > 70.0 ? InvertedTextBand(mono) : nullptr)
+    if (const BitmapPtr inverted = page::MayHoldInverseText(inkPercent) ? InvertedTextBand(mono) : nullptr)
         return ProcessOCRTextComponent(block, *inverted, {.flipInverse = true}, detector);
 
     CGMBlock& context = *block.GetBlock();
@@ -194,8 +196,7 @@ bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGM
 bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                                      const CGMDarkForestText& detector) {
     const CutPlaces places = PlacesOf(block, mono, line);
-    // Type over a dark part of the picture can't be lifted off it.
-    if (LightPercent(block, places.inBlock) <= 25.0) return true;
+    if (!page::IsOnLightGround(LightPercent(block, places.inBlock))) return true;
     return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, CGMBitmap& textMono) {
         return ProcessOCRTextComponent(text, textMono, {}, detector);
     });
@@ -211,7 +212,7 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
         if (!Succeeds(reduction)) return false;
         if (reduction.HasFewColors()) {
             sizeLimit = kFewColorsSizeLimit;
-            if (reduction.GetCounted() > 0.7 * block.GetWidth() * block.GetHeight())
+            if (page::ShowsInPalette(reduction.GetCounted(), block.GetWidth(), block.GetHeight()))
                 indexed.reset(reduction.TakeOutput());
         }
     }
@@ -236,8 +237,8 @@ bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {
     if (const uint8_t bits = page::GrayPictureBits(m_type, reduction.GetDominantShare(4), reduction.GetError(4)))
         reduction.ApplyReduction(gray.get(), bits, /*indexed=*/true);
 
-    const bool fewLevels = reduction.GetDominantShare(3) > 20.0 && reduction.GetError(4) < 5.0;
-    if (thin && fewLevels && ProcessOCRThinImageComponent(*gray, pageRaster)) return true;
+    const bool mayBeLine = thin && page::MayBeGrayLine(reduction.GetDominantShare(3), reduction.GetError(4));
+    if (mayBeLine && ProcessOCRThinImageComponent(*gray, pageRaster)) return true;
 
     bool halve = false;
     if (gray->GetXDpi() > kHalvableDpi) {

@@ -108,12 +108,22 @@ struct SheetGuess {
     }
 };
 
+// A tag under 100 dpi is mostly a screen's default, 72 or 96, that says nothing of the scan, so any standard resolution
+// may be meant. A scanner's own odd resolution is only corrected to a standard one no more than half as far again,
+// which always reaches one of the two on either side of it: a sheet that fits at a resolution far from the stated one
+// is a coincidence of pixel counts, as A0 at 75 dpi is for a page of about 7 by 10 inches at 350.
+bool MayMean(unsigned stated, unsigned standard) {
+    constexpr double kFarthest = 1.5;
+    return stated < 100 || std::max(stated, standard) <= kFarthest * std::min(stated, standard);
+}
+
 SheetGuess GuessSheet(const CGMBitmap& page) {
     const unsigned pageDpi = page.GetXDpi();
     const bool lenient = pageDpi < 100 || Within(pageDpi, 200, 229);
     SheetGuess best;
     for (const PaperSize& paper : kPapers) {
         for (const unsigned dpi : kStandardDpis) {
+            if (!MayMean(pageDpi, dpi)) continue;
             const SheetFit fit(page, paper, dpi);
             if (!fit.IsAbove(90.0, 98.0) && !(lenient && fit.IsAbove(93.0, 95.0))) continue;
             const SheetGuess guess{&paper, dpi, fit.Misfit(), Agreement(pageDpi, dpi)};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "core/PixelView.h"
 
@@ -84,6 +86,78 @@ std::vector<Between> CellsAlong(int pixels, int cellSize, int cells) {
     return along;
 }
 
+// The surface along one row, laid out so that each pixel costs two products and four sums. Every product and every sum
+// is the one that `Surface::At` makes, in its order, so the levels are exactly those that it gives.
+class SurfaceRows {
+public:
+    SurfaceRows(const Surface& surface, int width) : m_terms(surface.terms), m_halfHeight(surface.halfHeight) {
+        m_u.resize(static_cast<size_t>(width));
+        m_constantAndX.resize(m_u.size());
+        m_xx.resize(m_u.size());
+        for (size_t x = 0; x < m_u.size(); ++x) {
+            const double u = (static_cast<double>(x) + 0.5) / surface.halfWidth - 1;
+            m_u[x] = u;
+            m_constantAndX[x] = (0.0 + m_terms[0] * 1.0) + m_terms[1] * u;
+            m_xx[x] = m_terms[3] * (u * u);
+        }
+    }
+
+    // The surface at the centres of the pixels of row y.
+    void Row(int y, std::span<double> levels) const {
+        const double v = (y + 0.5) / m_halfHeight - 1;
+        const double yTerm = m_terms[2] * v;
+        const double yyTerm = m_terms[5] * (v * v);
+        for (size_t x = 0; x < levels.size(); ++x)
+            levels[x] = (((m_constantAndX[x] + yTerm) + m_xx[x]) + m_terms[4] * (m_u[x] * v)) + yyTerm;
+    }
+
+private:
+    std::array<double, 6> m_terms;
+    double m_halfHeight;
+    std::vector<double> m_u;
+    std::vector<double> m_constantAndX;  // 1 and x
+    std::vector<double> m_xx;
+};
+
+// The shade of the cells along one row: first across, between the cells on either side of each pixel, then down,
+// between the two rows of cells. Rows that lie between the same rows of cells share what lies across.
+class ShadeRows {
+public:
+    ShadeRows(const std::vector<double>& shades, int columns, std::vector<Between> alongX)
+        : m_shades(shades), m_columns(columns), m_alongX(std::move(alongX)) {
+        m_lower.resize(m_alongX.size());
+        m_upper.resize(m_alongX.size());
+    }
+
+    void Row(const Between& down, std::span<double> shades) {
+        if (down.before != m_before || down.after != m_after) {
+            Across(down.before, m_lower);
+            Across(down.after, m_upper);
+            m_before = down.before;
+            m_after = down.after;
+        }
+        for (size_t x = 0; x < shades.size(); ++x)
+            shades[x] = m_lower[x] * (1 - down.weight) + m_upper[x] * down.weight;
+    }
+
+private:
+    void Across(int row, std::vector<double>& shades) const {
+        const auto shadeAt = [&](int column) { return m_shades[static_cast<size_t>(row * m_columns + column)]; };
+        for (size_t x = 0; x < m_alongX.size(); ++x) {
+            const Between& across = m_alongX[x];
+            shades[x] = shadeAt(across.before) * (1 - across.weight) + shadeAt(across.after) * across.weight;
+        }
+    }
+
+    const std::vector<double>& m_shades;
+    int m_columns;
+    std::vector<Between> m_alongX;
+    std::vector<double> m_lower;
+    std::vector<double> m_upper;
+    int m_before = -1;
+    int m_after = -1;
+};
+
 // The paper's level at every pixel is the surface there, shaded as the nearest cells say. Beyond the cells the surface
 // is only extrapolated, so it is held within the levels that it has at the cells: a corner must not be divided by
 // nearly nothing.
@@ -100,21 +174,18 @@ void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const Ce
 
     const int columns = cells.columns;
     const int rows = static_cast<int>(cells.Count()) / std::max(1, columns);
-    const std::vector<Between> alongX = CellsAlong(in.Width(), size.width, columns);
     const std::vector<Between> alongY = CellsAlong(in.Height(), size.height, rows);
-    const auto shadeAt = [&](int column, int row) { return shades[static_cast<size_t>(row * columns + column)]; };
+    const SurfaceRows surface(fit.surface, in.Width());
+    ShadeRows shade(shades, columns, CellsAlong(in.Width(), size.width, columns));
+    std::vector<double> surfaceRow(static_cast<size_t>(in.Width()));
+    std::vector<double> shadeRow(surfaceRow.size());
     for (int y = 0; y < in.Height(); ++y) {
-        const Between down = alongY[static_cast<size_t>(y)];
+        surface.Row(y, surfaceRow);
+        shade.Row(alongY[static_cast<size_t>(y)], shadeRow);
         const std::span<const uint8_t> source = in.Row(y);
         const std::span<uint8_t> target = out.Row(y);
-        for (int x = 0; x < in.Width(); ++x) {
-            const Between across = alongX[static_cast<size_t>(x)];
-            const double lower = shadeAt(across.before, down.before) * (1 - across.weight) +
-                                 shadeAt(across.after, down.before) * across.weight;
-            const double upper = shadeAt(across.before, down.after) * (1 - across.weight) +
-                                 shadeAt(across.after, down.after) * across.weight;
-            const double shade = lower * (1 - down.weight) + upper * down.weight;
-            const double paperLevel = std::clamp(fit.surface.At(x + 0.5, y + 0.5) * shade, lowest, 255.0);
+        for (size_t x = 0; x < source.size(); ++x) {
+            const double paperLevel = std::clamp(surfaceRow[x] * shadeRow[x], lowest, 255.0);
             const int level = std::min(255, static_cast<int>(source[x] * 255.0 / paperLevel + 0.5));
             // 254 marks transparency in the pipeline.
             target[x] = static_cast<uint8_t>(level == kGrayTransparent ? kGrayWhite : level);

@@ -187,6 +187,7 @@ bool IsLightGreyPaper(const PaperMeasures& measures) {
 PaperVerdict DecidePaper(const PaperMeasures& measures) {
     if (measures.cells > kMostCells) return PaperVerdict::TooLarge;
     if (measures.cells < kMinimumCells) return PaperVerdict::TooSmall;
+    if (measures.paperLevel < kDarkestPaper) return PaperVerdict::DarkGround;
     if (measures.paperLevel >= kLightPaper && !IsUnevenlyLit(measures) && !IsLightGreyPaper(measures))
         return PaperVerdict::Light;
     // Text, stains and a photograph or two leave most of a page's cells on its paper.

@@ -58,12 +58,13 @@ struct PaperMeasures {
 };
 
 enum class PaperVerdict {
-    Light,     // near enough to white for the fixed thresholds
-    TooSmall,  // too few cells to tell paper from a photograph
-    TooLarge,  // more cells than any sheet has: its resolution is stated far too low
-    Picture,   // the cells follow no smooth surface
-    NoPrint,   // too few cells hold ink: a smooth photograph, or a blank sheet
-    Level,     // grey or uneven paper: divide the page by its surface
+    Light,       // near enough to white for the fixed thresholds
+    TooSmall,    // too few cells to tell paper from a photograph
+    TooLarge,    // more cells than any sheet has: its resolution is stated far too low
+    Picture,     // the cells follow no smooth surface
+    NoPrint,     // too few cells hold ink: a smooth photograph, or a blank sheet
+    Level,       // grey or uneven paper: divide the page by its surface
+    DarkGround,  // a black ground, on which light print stands, not paper
 };
 
 // Fewer cells than this are a small raster, such as a photograph cut out of a page.
@@ -72,6 +73,12 @@ inline constexpr int kMinimumCells = 60;
 // far too low, and its cells, each a few pixels or less, would be counted by the million.
 inline constexpr int kMostCells = 160'000;
 inline constexpr int kLightPaper = 200;
+// Paper that gives back less than a quarter of the light is a black ground, of a poster or a cover, and its print is
+// lighter than it. Dividing it by itself would make the ground white, and the print with it. Sensor noise on such a
+// ground reaches the black that the white smoothing makes of it, so its cells look inked: a ground of 15 with noise of
+// sigma 1.5 to 4 has a median light level of 16 to 20. The darkest paper of the pages measured, brown or grey
+// microfilm, lies above 120; under the worst light its cells are at about 90.
+inline constexpr int kDarkestPaper = 64;
 
 int MedianLevel(std::span<const int> levels);
 bool IsInked(int light, int dark);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,6 +17,7 @@ enum class BlockKind {
     Mark,  // a full stop, a dash or a thin rule: text, and too small to hold an underline
     Text,
     SingleGlyph,
+    TextBesidePicture,  // text, once its largest shape has been lifted out as a picture
     Picture,
     ThinPicture,  // may turn out to be a line of one colour
 };
@@ -112,6 +114,9 @@ bool HoldsSolidPicture(const BlockMeasures& block);
 // For a block whose shapes are all dust: a rule too short for the line finder, such as the stroke between two columns
 // of a small table. Its box is small, but it is line art, not a speck.
 bool IsShortRule(const ShapeMeasures& shape);
+
+// The page's text detector has seen enough shapes for its glyphs to be counted in a block.
+constexpr bool HasGlyphCensus(size_t pageShapes) { return pageShapes > 10; }
 
 BlockVerdict ClassifyBlock(const BlockMeasures& block, const PageTraits& traits);
 

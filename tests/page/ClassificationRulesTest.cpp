@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "page/BlockRules.h"
+#include "page/ClassificationRules.h"
 
 namespace page {
 namespace {
@@ -12,7 +12,7 @@ ShapeMeasures Shape(int width, int height, int ink, int border = 0, double compa
     return {width, height, ink, border, compactness, 360, 360};
 }
 
-TEST(BlockRules, TellsPunctuationFromSpecks) {
+TEST(ClassificationRules, TellsPunctuationFromSpecks) {
     const struct {
         const char* what;
         ShapeMeasures shape;
@@ -33,7 +33,7 @@ TEST(BlockRules, TellsPunctuationFromSpecks) {
     for (const auto& c : cases) EXPECT_EQ(IsPunctuation(c.shape), c.punctuation) << c.what;
 }
 
-TEST(BlockRules, KnowsACheckBoxByItsOutline) {
+TEST(ClassificationRules, KnowsACheckBoxByItsOutline) {
     const struct {
         const char* what;
         ShapeMeasures shape;
@@ -56,7 +56,7 @@ TEST(BlockRules, KnowsACheckBoxByItsOutline) {
     for (const auto& c : cases) EXPECT_EQ(CheckBoxStrokePt(c.shape), c.strokePt) << c.what;
 }
 
-TEST(BlockRules, KeepsOnlySolidDotsAndEqualsSignsOfDust) {
+TEST(ClassificationRules, KeepsOnlySolidDotsAndEqualsSignsOfDust) {
     const ShapeMeasures bar = Shape(40, 6, 240);
     const struct {
         const char* what;
@@ -74,7 +74,7 @@ TEST(BlockRules, KeepsOnlySolidDotsAndEqualsSignsOfDust) {
     for (const auto& c : cases) EXPECT_EQ(IsDustWorthKeeping(c.shapes), c.kept) << c.what;
 }
 
-TEST(BlockRules, APhotographInTextIsOneSolidCompactShape) {
+TEST(ClassificationRules, APhotographInTextIsOneSolidCompactShape) {
     // At 300 dpi an inch is 300 pixels.
     const struct {
         const char* what;
@@ -89,7 +89,7 @@ TEST(BlockRules, APhotographInTextIsOneSolidCompactShape) {
     for (const auto& c : cases) EXPECT_EQ(HoldsSolidPicture({.largest = c.largest}), c.picture) << c.what;
 }
 
-TEST(BlockRules, AShortRuleIsNoSpeck) {
+TEST(ClassificationRules, AShortRuleIsNoSpeck) {
     // At 300 dpi half an inch is 150 pixels.
     const struct {
         const char* what;
@@ -106,7 +106,7 @@ TEST(BlockRules, AShortRuleIsNoSpeck) {
     for (const auto& c : cases) EXPECT_EQ(IsShortRule(c.shape), c.rule) << c.what;
 }
 
-TEST(BlockRules, AThickerRuleMustBeLonger) {
+TEST(ClassificationRules, AThickerRuleMustBeLonger) {
     EXPECT_TRUE(IsThinRule(11, 2));
     EXPECT_FALSE(IsThinRule(10, 2));
     EXPECT_FALSE(IsThinRule(40, 3));
@@ -114,7 +114,7 @@ TEST(BlockRules, AThickerRuleMustBeLonger) {
     EXPECT_FALSE(IsThinRule(400, 5));
 }
 
-TEST(BlockRules, RecognisesScreenedTints) {
+TEST(ClassificationRules, RecognisesScreenedTints) {
     const struct {
         const char* what;
         BlockMeasures block;
@@ -153,7 +153,7 @@ void ExpectVerdicts(const std::vector<VerdictCase>& cases) {
 using enum BlockKind;
 using enum BlockProbe;
 
-TEST(BlockRules, BlocksOfGlyphSizedShapesAreText) {
+TEST(ClassificationRules, BlocksOfGlyphSizedShapesAreText) {
     ExpectVerdicts({
         {"paragraph", {.shapes = 100, .text = 100}, {Text}},
         {"one glyph", {.shapes = 1, .text = 1}, {SingleGlyph}},
@@ -165,7 +165,7 @@ TEST(BlockRules, BlocksOfGlyphSizedShapesAreText) {
     });
 }
 
-TEST(BlockRules, DustIsExcusedInCleanText) {
+TEST(ClassificationRules, DustIsExcusedInCleanText) {
     ExpectVerdicts({
         {"64 % dust", {.shapes = 100, .text = 36, .dust = 64}, {Text}},
         {"65 % dust", {.shapes = 100, .text = 35, .dust = 65}, {Picture}},
@@ -177,7 +177,7 @@ TEST(BlockRules, DustIsExcusedInCleanText) {
     });
 }
 
-TEST(BlockRules, TextBesideALargeShapeMayBeFramed) {
+TEST(ClassificationRules, TextBesideALargeShapeMayBeFramed) {
     const BlockMeasures table{.shapes = 101, .text = 100, .large = 1, .nonText = 1};
     const auto with = [&](double areaSqIn, double largestInkPercent = 0) {
         BlockMeasures block = table;
@@ -185,9 +185,16 @@ TEST(BlockRules, TextBesideALargeShapeMayBeFramed) {
         block.largestInkPercent = largestInkPercent;
         return block;
     };
+    // A solid square of 1.2 inches.
+    const auto photographed = [](BlockMeasures block) {
+        block.largest = {.width = 360, .height = 360, .inkPixels = 360 * 360};
+        return block;
+    };
     ExpectVerdicts({
         {"dense", with(6), {Text, Border}},
         {"dense, beside much ink", with(6, 31), {Picture, Border}},
+        {"dense, beside a photograph", photographed(with(6, 24)), {TextBesidePicture, Border}},
+        {"dense, beside a photograph, on a page without text", photographed(with(6, 24)), {Text}, {.noText = true}},
         {"dense, on a page without text", with(6), {Text}, {.noText = true}},
         {"loose", with(7), {Picture, Border}},
         {"sparse", with(49), {Picture, Border}},
@@ -204,7 +211,7 @@ TEST(BlockRules, TextBesideALargeShapeMayBeFramed) {
     EXPECT_FALSE(MayOpenBorder(13, true));
 }
 
-TEST(BlockRules, TellsLinesFromPictures) {
+TEST(ClassificationRules, TellsLinesFromPictures) {
     ExpectVerdicts({
         {"photograph", {.shapes = 1, .large = 1, .nonText = 1, .inkPercent = 90}, {Picture}},
         {"long bar", {.shapes = 1, .large = 1, .nonText = 1, .inkPercent = 66, .sideRatio = 0.09}, {ThinPicture}},

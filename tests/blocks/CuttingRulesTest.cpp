@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "blocks/BlockRules.h"
+#include "blocks/CuttingRules.h"
 #include "blocks/MapScan.h"
 #include "support/TestRasters.h"
 

@@ -1,4 +1,4 @@
-#include "lines/Rules.h"
+#include "lines/RuledLines.h"
 
 namespace lines {
 namespace {

@@ -1,4 +1,4 @@
-#include "blocks/BlockRules.h"
+#include "blocks/CuttingRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "page/BlockRules.h"
+#include "page/ClassificationRules.h"
 
 #include <algorithm>
 #include <limits>
@@ -211,8 +211,13 @@ BlockVerdict ClassifyBlock(const BlockMeasures& block, const PageTraits& traits)
     const bool oneWideShape = block.TextPercent() == 0.0 && block.wide == 1;
     if (!HasLargeShapes(block, traits) && !oneWideShape && !IsDusty(block)) return {ClassifyPlainBlock(block, traits)};
 
-    if (MayBeFramedText(block))
-        return {ClassifyUnframedBlock(block, traits), traits.noText ? BlockProbe::None : BlockProbe::Border};
+    if (MayBeFramedText(block)) {
+        if (traits.noText) return {ClassifyUnframedBlock(block, traits)};
+        // When the large shape is no frame but a photograph, the text builder would take it for text.
+        const BlockKind kind = ClassifyUnframedBlock(block, traits);
+        return {kind == BlockKind::Text && HoldsSolidPicture(block) ? BlockKind::TextBesidePicture : kind,
+                BlockProbe::Border};
+    }
     if (traits.scriptIsText || IsFormLine(block)) return {BlockKind::Text};
     return {MayBeLine(block, traits) ? BlockKind::ThinPicture : BlockKind::Picture,
             MayBeUnderlinedText(block) ? BlockProbe::Underlines : BlockProbe::None};
