@@ -183,6 +183,8 @@ bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bo
     bool allHandled = true;
     for (size_t i = 0; i < blocks.GetBlockCount(); ++i) {
         CutBlock cut = ExtractBlock(blocks, i, context);
+        // The last block's mono was the last read of the page's mono.
+        if (i + 1 == blocks.GetBlockCount()) mono.raster.reset();
         allHandled &= cut.block && ProcessOCRBlock(component, std::move(cut.block), std::move(cut.mono), heavyNoise,
                                                    deepTables, detector);
     }
@@ -213,7 +215,7 @@ bool OrvandCGMImage::Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet, 
     }
 
     if (deskewWanted) {
-        OrvandCGMDeskew deskew(work.get(), mono, m_colorMask, {.apply = true, .noPadding = isSheet});
+        OrvandCGMDeskew deskew(work.get(), mono, m_colorMask, {.apply = true, .noPadding = isSheet, .turnInput = true});
         page::Replace(work, deskew);
         if (deskew.GetAngle() != 0) m_wasDeskewed = -deskew.GetAngle();
     }
