@@ -256,20 +256,6 @@ struct OldPrintResult {
     uint32_t scripts = 0;  // any is wrong
 };
 
-// Early types at low resolutions on dark, blotched paper, scanned in grey.
-BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, size_t index) {
-    Random random{static_cast<uint64_t>(Use::Check), kPageKinds.size() + kClutterNames.size(), index};
-    const Setting setting{.font = fonts[index % fonts.size()],
-                          .sizePt = random.Between(10, 18),
-                          .dpi = kOldResolutions[index / fonts.size() % kOldResolutions.size()],
-                          .lineEms = 30,
-                          .tiltDegrees = random.Between(-1, 1),
-                          .inkGainEms = random.Between(0, 0.02),
-                          .historic = true};
-    const AgedPaper paper = AgedPaper::OfOldPrint(random, 0.4);
-    return paper.Scan(SetWords(corpus.Compose(kOldPrint, 900, random), setting).sheet, random);
-}
-
 // Through the whole angle pass of a page, in four turns.
 OldPrintResult ExamineOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, size_t index) {
     const BitmapPtr scan = ScanOldPrint(corpus, fonts, index);
@@ -354,6 +340,19 @@ void Save(const CGMBitmap& page, const std::filesystem::path& folder, std::strin
 
 }  // namespace
 
+BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, size_t index) {
+    Random random{static_cast<uint64_t>(Use::Check), kPageKinds.size() + kClutterNames.size(), index};
+    const Setting setting{.font = fonts[index % fonts.size()],
+                          .sizePt = random.Between(10, 18),
+                          .dpi = kOldResolutions[index / fonts.size() % kOldResolutions.size()],
+                          .lineEms = 30,
+                          .tiltDegrees = random.Between(-1, 1),
+                          .inkGainEms = random.Between(0, 0.02),
+                          .historic = true};
+    const AgedPaper paper = AgedPaper::OfOldPrint(random, 0.4);
+    return paper.Scan(SetWords(corpus.Compose(kOldPrint, 900, random), setting).sheet, random);
+}
+
 bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures, std::string_view only) {
     const auto wanted = [&](std::string_view part) { return only.empty() || only == part; };
     bool passed = true;
@@ -374,7 +373,7 @@ bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures, std
         std::puts("|----------------|------:|------------:|---------------:|---------------:|");
         passed &= CheckOldPrint(corpus);
     }
-    if (wanted("scripts")) passed &= CheckScriptModes(corpus);
+    if (wanted("scripts")) passed &= CheckScriptModes(corpus) & CheckSearchedScripts(corpus);
     if (wanted("few-voters")) passed &= CheckFewVoters(corpus);
     if (wanted("degraded")) passed &= CheckDegraded(corpus);
     if (wanted("clutter")) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "Corpus.h"
@@ -21,6 +22,9 @@ Turn TurnOf(const CGMBitmap& mono, const CGMBitmap* scan = nullptr);
 
 // Tilts and thickens the print, and returns a scanner with flaws.
 Scanner Wear(Setting& setting, Random& random);
+
+// Early types at low resolutions on dark, blotched paper, scanned in grey: page `index` of the check, in these fonts.
+BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, size_t index);
 
 // Runs the library's vote, its angle steps and text detector, with the table that the library was built with, on pages
 // in the corpus's fonts, on old print, on clutter and on the real pictures that the list names. Prints the figures, and

@@ -10,6 +10,7 @@
 #include "glyphs/CGMDarkForestAutoRotate.h"
 #include "glyphs/CGMDarkForestText.h"
 #include "glyphs/OrientationVote.h"
+#include "page/WorkingMono.h"
 #include "shapes/CGMAutoRotate.h"
 
 namespace rules {
@@ -113,6 +114,76 @@ bool CheckScriptModes(const Corpus& corpus) {
         kindPassed &= foreignPercent <= 10;
         std::printf(" %5.1f |%s\n", foreignPercent, kindPassed ? "" : " MISSED");
         passed &= kindPassed;
+    }
+    return passed;
+}
+
+namespace {
+
+// The thresholds that the OCR road may try on a page that reads poorly. One detector reads the page at each of them and
+// then once more at the one that read best, as the road's detector does, and keeps what its runs found.
+constexpr std::array<uint8_t, 5> kSearchThresholds{175, 125, 225, 200, 150};
+
+uint32_t SearchedScripts(CGMBitmap& scan) {
+    page::ContrastedGray gray = page::CreateWorkingGray(scan);
+    if (!gray.raster) return 0;
+    CGMDarkForestText text;
+    const auto read = [&](uint8_t threshold) {
+        BitmapPtr mono = std::move(page::Binarize(*gray.raster, {.threshold = threshold}).raster);
+        if (!mono) return 0.0;
+        text.SetInput(mono.get());
+        text.Process();
+        return text.GetRecognizedPercent();
+    };
+    uint8_t best = kSearchThresholds.front();
+    double bestPercent = -1;
+    for (const uint8_t threshold : kSearchThresholds) {
+        if (const double percent = read(threshold); percent > bestPercent) {
+            best = threshold;
+            bestPercent = percent;
+        }
+    }
+    read(best);
+    return text.GetScriptBits();
+}
+
+constexpr size_t kSearchedPages = 16;
+
+}  // namespace
+
+bool CheckSearchedScripts(const Corpus& corpus) {
+    std::puts("\n| Scripts through the threshold search, grey | Pages | Own bit | Foreign bit |");
+    std::puts("|----------------|------:|--------:|------------:|");
+    bool passed = true;
+    const auto report = [&](std::string_view name, uint32_t script, const std::vector<uint32_t>& scripts) {
+        const auto own = std::ranges::count_if(scripts, [&](uint32_t bits) { return (bits & script) != 0; });
+        const auto foreign = std::ranges::count_if(scripts, [&](uint32_t bits) { return (bits & ~script) != 0; });
+        const bool kindPassed =
+            10 * foreign <= std::ssize(scripts) && (script == 0 || 8 * own >= 7 * std::ssize(scripts));
+        passed &= kindPassed;
+        std::printf("| %-14s | %5zu | %7td | %11td |%s\n", std::string(name).c_str(), scripts.size(), own, foreign,
+                    kindPassed ? "" : " MISSED");
+    };
+    for (const std::string_view name : kScriptKinds) {
+        const PageKind& kind = KindNamed(name);
+        const std::vector<FontFile> fonts = corpus.FontsFor(kind);
+        if (fonts.empty()) continue;
+        report(name, kind.script, MakeInParallel(kSearchedPages, [&](size_t index) {
+                   Random random{static_cast<uint64_t>(Use::Check), 4000 + KindIndex(kind), index};
+                   const Setting setting{.font = fonts[index % fonts.size()],
+                                         .sizePt = random.Between(9, 14),
+                                         .dpi = kModeResolutions[index / fonts.size() % kModeResolutions.size()]};
+                   const size_t characters = kind.shapes == Shapes::PartsOfSquares ? 600 : 1000;
+                   const GreyScan scan =
+                       ScanGrey(SetWords(corpus.Compose(kind, characters, random), setting).sheet, random);
+                   return SearchedScripts(*scan.gray);
+               }));
+    }
+    const std::vector<FontFile> old = corpus.FontsFor(kOldPrint);
+    if (!old.empty()) {
+        report("old-print", 0, MakeInParallel(kSearchedPages, [&](size_t index) {
+                   return SearchedScripts(*ScanOldPrint(corpus, old, index));
+               }));
     }
     return passed;
 }

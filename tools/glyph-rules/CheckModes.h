@@ -9,6 +9,10 @@ namespace rules {
 // their own bit, and how many a foreign one. Returns whether every script keeps its own bit and foreign bits stay rare.
 bool CheckScriptModes(const Corpus& corpus);
 
+// The script bits that grey scans of every kind of text, and of old print, carry after the thresholds of the OCR road's
+// search, whose runs may each add Arabic. Returns whether own bits stay and foreign bits stay rare.
+bool CheckSearchedScripts(const Corpus& corpus);
+
 // Pages on which few shapes vote: a receipt, sparse and large type, Hebrew and Korean at low resolutions; in four
 // turns.
 bool CheckFewVoters(const Corpus& corpus);

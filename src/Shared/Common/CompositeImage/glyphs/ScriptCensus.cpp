@@ -55,6 +55,9 @@ constexpr int32_t kSimplifiedLean = 4;
 constexpr int32_t kTraditionalLean = 1;
 constexpr int32_t kIdeographsToJudgeAbsence = 10;
 
+// Among the few glyphs that a page of broken or black letter gives at some threshold, one is misread now and then.
+constexpr int32_t kLeastGlyphsOfAScript = 2;
+
 // A Japanese page reads kana by the dozen; a Chinese page shows one now and then, misread.
 constexpr int32_t kLeastKana = 2;
 
@@ -112,15 +115,14 @@ bool ScriptCensus::HasScriptText() const {
     // however many scripts use it.
     const int32_t arabic = CountOf(kScriptArabic);
     const int32_t others = m_scriptGlyphs - arabic;
-    const double arabicPercent = Percent(arabic, letters);
-    return arabic > 2 * others && (arabicPercent > 8 || (arabicPercent > 2 && arabic >= 2));
+    return arabic >= kLeastGlyphsOfAScript && arabic > 2 * others && Percent(arabic, letters) > 2;
 }
 
 uint32_t ScriptCensus::Candidates() const {
-    // A few misread glyphs of another script are no share of the page.
+    // A few misread glyphs of another script are no share of the page, and a single glyph is no evidence.
     uint32_t scripts = 0;
     for (size_t bit = 0; bit < kScriptCount; ++bit)
-        if (m_counts[bit] > 0 && 4 * m_counts[bit] > m_scriptGlyphs) scripts |= 1u << bit;
+        if (m_counts[bit] >= kLeastGlyphsOfAScript && 4 * m_counts[bit] > m_scriptGlyphs) scripts |= 1u << bit;
     return scripts;
 }
 
