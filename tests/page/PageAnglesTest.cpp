@@ -81,6 +81,17 @@ TEST(PageAngles, OnlyATurnedOrLevelledPageIsCopied) {
         EXPECT_EQ(deskew.GetOutput()->GetWidth(), tilted->GetWidth() + padding);
         EXPECT_EQ(tiltedMono->GetWidth(), tilted->GetWidth() + padding);
         EXPECT_TRUE(deskew.GetOutput()->IsInverseComponent());
+        if (!noPadding) continue;
+
+        // Turned where it lies, the caller's copy comes out as the copy that the step would have made.
+        const BitmapPtr own = CopyBitmap(L"Own", *tilted);
+        BitmapPtr ownMono = upright.ToMono();
+        OrvandCGMDeskew inPlace(own.get(), ownMono, noMask, {.apply = true, .noPadding = true, .turnInput = true});
+        ASSERT_TRUE(Succeeds(inPlace));
+        EXPECT_EQ(inPlace.GetAngle(), deskew.GetAngle());
+        EXPECT_EQ(inPlace.GetOutput(), nullptr);
+        EXPECT_TRUE(SamePixels(*own, *deskew.GetOutput()));
+        EXPECT_TRUE(SamePixels(*ownMono, *tiltedMono));
     }
 }
 
