@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include "pixels/CGMContrastAdjustGray.h"
+#include "pixels/CGMConvertToMono.h"
+#include "pixels/CGMGrayHistogram.h"
 #include "pixels/CGMLevelPaper.h"
 #include "pixels/Rasters.h"
 #include "support/DrawnPage.h"
@@ -356,6 +359,49 @@ BitmapPtr NoisyPoster() {
         return static_cast<uint8_t>(noisy <= 12 ? 0 : noisy);
     });
     return gray;
+}
+
+// The working mono of a grey raster as the pipeline makes it: the contrast stretched, then the fixed threshold.
+BitmapPtr WorkingMonoOf(CGMBitmap& gray) {
+    CGMGrayHistogram histogram(&gray);
+    if (!Succeeds(histogram)) return nullptr;
+    const BitmapPtr contrasted = Run(CGMContrastAdjustGray(&gray, &histogram));
+    return contrasted ? Run(CGMConvertToMono(contrasted.get(), 225)) : nullptr;
+}
+
+// A caption printed at 206 on paper of 236, an eighth under it, below a paragraph of black print.
+TEST(LevelPaper, KeepsLightPrintOnLightGreyPaperInk) {
+    support::DrawnPage drawn(360, 288, 150);
+    drawn.Prose({36, 36, 288, 164});
+    drawn.Text(36, 262, "A caption set in a light grey under the text", {.sizePt = 12, .color = GrayColor(223)});
+    const BitmapPtr page = drawn.ToGray();
+    uint32_t seed = 4242;
+    TransformPixels(ViewOf(std::as_const(*page)), ViewOf(*page), [&](uint8_t level) {
+        seed = seed * 1'103'515'245u + 12'345u;
+        return static_cast<uint8_t>(std::clamp(level * 236 / 255 + static_cast<int>((seed >> 16) % 7) - 3, 0, 255));
+    });
+    Levelled levelled(*page);
+    ASSERT_TRUE(levelled.output);
+    const BitmapPtr mono = WorkingMonoOf(*levelled.output);
+    ASSERT_TRUE(mono);
+    // Row 0 is the page's foot, so the caption lies in the rows under the paragraph.
+    const CGMExtents caption = CGMExtents::FromSize(0, 30, 750, 80);
+    const PixelView<const uint8_t> source = ViewOf(std::as_const(*page)).Crop(caption);
+    const PixelView<const uint8_t> kept = ViewOf(std::as_const(*mono)).Crop(caption);
+    int printed = 0;
+    int inked = 0;
+    for (int y = 0; y < source.Height(); ++y) {
+        for (int x = 0; x < source.Width(); ++x) {
+            if (source(x, y) >= 218) continue;
+            ++printed;
+            inked += kept(x, y) == kMonoBlack;
+        }
+    }
+    ASSERT_GT(printed, 500);
+    EXPECT_GT(inked, printed * 3 / 4);
+    // And the blank paper stays white.
+    const PixelView<const uint8_t> margin = ViewOf(std::as_const(*mono)).Crop(CGMExtents::FromSize(20, 120, 700, 40));
+    EXPECT_EQ(CountPixels(margin, kMonoBlack), 0);
 }
 
 TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {

@@ -162,7 +162,7 @@ private:
 // is only extrapolated, so it is held within the levels that it has at the cells: a corner must not be divided by
 // nearly nothing.
 void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const CellLevels& cells, CellSize size,
-                   const SurfaceFit& fit) {
+                   const SurfaceFit& fit, double white) {
     std::vector<double> shades = LocalShades(cells, fit.surface);
     const double grain = GrainAllowance(cells);
     double lowest = fit.lowestAgreeing;
@@ -186,7 +186,7 @@ void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const Ce
         const std::span<uint8_t> target = out.Row(y);
         for (size_t x = 0; x < source.size(); ++x) {
             const double paperLevel = std::clamp(surfaceRow[x] * shadeRow[x], lowest, 255.0);
-            const int level = std::min(255, static_cast<int>(source[x] * 255.0 / paperLevel + 0.5));
+            const int level = std::min(255, static_cast<int>(source[x] * white / paperLevel + 0.5));
             // 254 marks transparency in the pipeline.
             target[x] = static_cast<uint8_t>(level == kGrayTransparent ? kGrayWhite : level);
         }
@@ -222,7 +222,7 @@ void CGMLevelPaper::Process() {
     if (IsLevelled()) {
         m_output = NewBitmapLike(L"LevelPaper", *m_input, 1, NewPixels::Unset);
         if (!m_output) return;
-        DivideByPaper(in, ViewOf(*m_output), cells, size, fit);
+        DivideByPaper(in, ViewOf(*m_output), cells, size, fit, LevelledWhite(m_measures.paperLevel, GrainDepth(cells)));
     }
     Succeed();
 }

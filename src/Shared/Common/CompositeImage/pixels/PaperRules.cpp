@@ -161,6 +161,22 @@ double GrainAllowance(const CellLevels& cells) {
     return std::clamp(MiddleOf(shares), kMostGrain, 1.0);
 }
 
+double GrainDepth(const CellLevels& cells) {
+    std::vector<double> shares;
+    for (size_t i = 0; i < cells.Count(); ++i)
+        if (cells.middle[i] > 0 && !IsInked(cells.light[i], cells.dark[i]))
+            shares.push_back(static_cast<double>(cells.dark[i]) / cells.middle[i]);
+    return shares.empty() ? 1 : std::min(1.0, MiddleOf(shares));
+}
+
+double LevelledWhite(int paperLevel, double grainDepth) {
+    constexpr double kFullWhite = 255;
+    constexpr double kLightPaperWhite = 240;
+    constexpr double kGrainClearOfInk = 228;
+    if (paperLevel < kLightPaper || grainDepth <= 0) return kFullWhite;
+    return std::clamp(kGrainClearOfInk / grainDepth, kLightPaperWhite, kFullWhite);
+}
+
 // Paper this dark in some part of a page that is light on the whole lies in the shadow of a lamp or a book's curve.
 constexpr int kDarkSide = 160;
 

@@ -98,6 +98,15 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
 // level white would leave half of the paper in the light greys that thresholds reach. This is the share of the light
 // level that blank paper's median has, which the paper is divided by as well.
 double GrainAllowance(const CellLevels& cells);
+// How deep blank paper's grain reaches under its median: the share of the median that its darkest twentieth keeps.
+double GrainDepth(const CellLevels& cells);
+// The grey that the paper's median is brought to. Dividing light paper to full white deepens ink only as much as the
+// paper was grey, and the threshold of 225, after the contrast stretch, then cuts at about 0.86 of the paper: a caption
+// printed a sixth under its paper falls through it, though it was ink before the paper was levelled. Light paper is
+// brought to 240 instead, which the stretch still makes white, so that print about a twelfth under its paper stays
+// ink; but no lower than keeps the grain's dark tail at 228, clear of the threshold. Darker paper is film or old
+// print, whose grain is as deep as its soft print, and goes to full white.
+double LevelledWhite(int paperLevel, double grainDepth);
 bool IsUnevenlyLit(const PaperMeasures& measures);
 bool IsLightGreyPaper(const PaperMeasures& measures);
 PaperVerdict DecidePaper(const PaperMeasures& measures);
