@@ -60,20 +60,54 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
          {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 60, .filmPrintCells = 59},
          PaperVerdict::NoPrint},
         {"light, with a dark corner",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 540, .inkedCells = 300, .darkestPaper = 159},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 540,
+          .inkedCells = 300,
+          .darkestPaper = 159,
+          .shadedAgreeingCells = 540},
+         PaperVerdict::Level},
+        // The light falls off over a third of the page, and only the shades of the print follow it.
+        {"light, falling off to a dark side",
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 480,
+          .inkedCells = 300,
+          .darkestPaper = 100,
+          .shadedAgreeingCells = 540},
          PaperVerdict::Level},
         {"light, with a corner not so dark",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 569, .inkedCells = 600, .darkestPaper = 160},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 569,
+          .inkedCells = 600,
+          .darkestPaper = 160,
+          .shadedAgreeingCells = 569},
          PaperVerdict::Light},
         {"light, and a picture besides",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 539, .inkedCells = 600, .darkestPaper = 100},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 500,
+          .inkedCells = 600,
+          .darkestPaper = 100,
+          .shadedAgreeingCells = 539},
          PaperVerdict::Light},
         {"light, and hardly printed",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .inkedCells = 299, .darkestPaper = 100},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 600,
+          .inkedCells = 299,
+          .darkestPaper = 100,
+          .shadedAgreeingCells = 600},
          PaperVerdict::Light},
         // Soft print decides only between levelling and leaving a grey page alone; light paper stays as it is.
         {"light, with a dark corner, its print all soft",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .darkestPaper = 100, .filmPrintCells = 600},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 600,
+          .darkestPaper = 100,
+          .filmPrintCells = 600,
+          .shadedAgreeingCells = 600},
          PaperVerdict::Light},
         // Noise on a black ground reaches the smoothed black, and every cell looks inked.
         {"a noisy black ground",
@@ -293,6 +327,36 @@ TEST(LevelPaper, MakesGreyAndUnevenPaperWhiteAndKeepsTheInkDark) {
             }
         }
         EXPECT_EQ(CountPixels(ViewOf(*levelled.output), kGrayTransparent), 0) << "254 is the pipeline's own";
+    }
+}
+
+// A phone's photograph of a page: the light falls off over the third of it that lies farthest from the lamp, to half
+// of the paper's level at the edge, more steeply than a quadratic over the page can follow.
+TEST(LevelPaper, FollowsLightThatFallsOffOverAThirdOfThePage) {
+    constexpr unsigned kDpi = 100;
+    support::DrawnPage drawn(396, 684, kDpi);
+    drawn.Prose({36, 36, 360, 648});
+    const BitmapPtr page = drawn.ToGray();
+    const PixelView<uint8_t> view = ViewOf(*page);
+    const int third = view.Height() / 3;
+    for (int y = 0; y < view.Height(); ++y) {
+        // Row 0 is the page's foot; the light falls off towards its head.
+        const double fromHead = std::min(1.0, (view.Height() - 1 - y) / static_cast<double>(third));
+        const double light = 0.92 * (0.5 + 0.5 * std::pow(fromHead, 1.5));
+        for (uint8_t& level : view.Row(y)) level = static_cast<uint8_t>(level * light);
+    }
+    Levelled levelled(*page);
+    ASSERT_TRUE(levelled.output);
+    const paper::PaperMeasures& measures = levelled.step.GetMeasures();
+    EXPECT_LT(measures.agreeingCells * 10, measures.cells * 9) << "the quadratic alone must not follow the fixture";
+    // Half inches of the text in the dark third.
+    for (int x = 50; x < 500; x += 50) {
+        for (int y = view.Height() - 150; y < view.Height() - 50; y += 50) {
+            SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+            const auto [paper, ink] = PaperAndInk(*levelled.output, CGMExtents::FromSize(x, y, 50, 50));
+            EXPECT_GE(paper, 200);
+            EXPECT_LE(ink, 130);
+        }
     }
 }
 
