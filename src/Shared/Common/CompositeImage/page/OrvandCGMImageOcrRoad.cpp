@@ -238,6 +238,7 @@ bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkFor
     mono = {};
     const page::ContrastedGray gray = page::CreateWorkingGray(work);
     if (!gray.raster) return false;
+    m_paperLevel = gray.paperLevel;
     const page::Binarization first{m_monoThreshold, m_monoDilation};
     mono = page::Binarize(*gray.raster, first);
     if (!mono.raster) return false;
