@@ -9,14 +9,17 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Processors.h"
 #include "tracing/CTracer.h"
 
 namespace {
 
 thread_local bool t_isWorker = false;
 
+// The processors that the process may use, which under an affinity mask or a container's quota are fewer than the
+// machine has.
 int HardwareThreads() {
-    static const int count = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    static const int count = orvand::pal::UsableProcessorCount();
     return count;
 }
 

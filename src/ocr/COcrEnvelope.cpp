@@ -72,10 +72,6 @@ void COcrEnvelope::DeleteTempFile() {
 
 COrvandOCREnvelope::~COrvandOCREnvelope() { delete m_composite; }
 
-void COrvandOCREnvelope::SetComposite(OrvandCGMImage* composite) {
-    if (composite != m_composite) delete std::exchange(m_composite, composite);
-}
-
 void COrvandOCREnvelope::Reset(IOCREngine& engine) {
     COcrEnvelope::Reset(engine);
     delete std::exchange(m_composite, nullptr);

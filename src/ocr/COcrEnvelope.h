@@ -78,8 +78,7 @@ public:
 
     void Reset(OrvandOCR::IOCREngine& engine) override;
     OrvandCGMImage* GetComposite() const override { return m_composite; }
-    // A composite held before is deleted, or it would keep its pixel memory, and the session, for good.
-    void SetComposite(OrvandCGMImage* composite) override;
+    void SetComposite(OrvandCGMImage* composite) override { m_composite = composite; }
 
 private:
     OrvandCGMImage* m_composite = nullptr;

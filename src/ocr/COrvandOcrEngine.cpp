@@ -193,6 +193,11 @@ IOCREnvelope* COrvandOcrEngine::CreateEnvelope() { return new COrvandOCREnvelope
 
 void COrvandOcrEngine::DoCGMOnly(IOCREnvelope& envelope, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags, bool mergeText) {
     const CTracerScope scope(L"COrvandOcrEngine::DoCGMOnly(..)");
+    // A page that the envelope still holds from before is replaced, and goes first, so that its memory serves this one.
+    // It leaves the envelope before it is deleted, so that an exception below leaves no dangling composite behind.
+    OrvandCGMImage* earlier = envelope.GetComposite();
+    envelope.SetComposite(nullptr);
+    delete earlier;
     std::unique_ptr<OrvandCGMImage> page;
     if (flags & OCR_FLAG_CGM) page = SegmentForOCR(*this, envelope, type, flags, mergeText);
     envelope.SetComposite(page.release());
@@ -245,6 +250,7 @@ void COrvandOcrEngine::DoOCROnly(IOCREnvelope& envelope, ENUM_CXIMAGEPLUS_TYPES 
             recorder.RecognizeCopy(component, OrColor(type), componentFlags);
         page->RemoveComponent(0);
     }
+    delete page;
     envelope.SetComposite(nullptr);
 }
 

@@ -85,7 +85,7 @@ public:
 
     // The segmented page, between DoCGMOnly and DoOCROnly.
     virtual OrvandCGMImage* GetComposite() const = 0;
-    // Takes the object over, and deletes the one held before unless it is the same.
+    // Takes the object over. One that was held before is not deleted: it may already be gone, or be the caller's again.
     virtual void SetComposite(OrvandCGMImage* composite) = 0;
 
     virtual int32_t GetHostLong1() const = 0;

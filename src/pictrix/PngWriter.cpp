@@ -17,6 +17,11 @@ int ColorTypeFor(const CxImage& image) {
            (hasAlphaChannel ? PNG_COLOR_MASK_ALPHA : 0);
 }
 
+// The lossless trial of every component encodes it whole, so its deflate is much of a page's time. Level 3 takes
+// half the time of zlib's default level 6 for a tenth more bytes; levels 1 and 2 save little more time and give up
+// twice as much size.
+constexpr int kDeflateLevel = 3;
+
 png_uint_32 PixelsPerMeter(int32_t dpi) {
     return static_cast<png_uint_32>(std::clamp(dpi / kMetersPerInch + 0.5, 0.0, double{PNG_UINT_31_MAX}));
 }
@@ -72,6 +77,12 @@ private:
         m_info = png_create_info_struct(m_png);
         if (!m_info) throw std::bad_alloc();
         png_set_write_fn(m_png, this, Append, [](png_structp) {});
+        png_set_compression_level(m_png, kDeflateLevel);
+        // Paeth alone. Trying all five filters on every row, as libpng does by default, costs more than the deflate at
+        // this level and saves less than a byte in a hundred. Palettes and pixels of fewer than 8 bits keep no filter,
+        // as libpng gives them.
+        if (m_colorType != PNG_COLOR_TYPE_PALETTE && m_image.GetBpp() >= 8)
+            png_set_filter(m_png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
     }
 
     void WriteHeader() {
@@ -127,7 +138,7 @@ private:
         const uLong planeBytes = uLong{m_image.GetWidth()} * m_image.GetHeight();
         uLongf deflatedBytes = compressBound(planeBytes);
         m_scratch.resize(deflatedBytes);
-        if (compress(m_scratch.data(), &deflatedBytes, m_image.AlphaGetPointer(), planeBytes) != Z_OK) {
+        if (compress2(m_scratch.data(), &deflatedBytes, m_image.AlphaGetPointer(), planeBytes, kDeflateLevel) != Z_OK) {
             throw std::runtime_error(kNoMemoryToEncode);
         }
         png_write_chunk(m_png, kAlphaPlaneChunk, m_scratch.data(), deflatedBytes);

@@ -143,6 +143,32 @@ TEST(Shear, RotatesClockwiseToWithinAPixel) {
     }
 }
 
+TEST(Shear, RotatingInPlaceMatchesTheShearsThatMakeIt) {
+    // Noise differs from pixel to pixel, so a band moved by one pixel too many shows. What the shears uncover is white.
+    const struct {
+        BitmapPtr raster;
+        uint8_t fill;
+    } cases[] = {{MonoNoiseBitmap(203, 157, 50, 7), kMonoWhite}, {NoiseBitmap(97, 131, 4, 8), 255}};
+    for (const auto& c : cases) {
+        const uint8_t bytes = c.raster->GetBpp();
+        for (const double degrees : {0.5, -2.0, 3.0, -40.0}) {
+            const double radians = DegreesToRadians(degrees);
+            const bool threeShears = std::abs(radians) >= 0.05;
+            const CGMBitmap* source = c.raster.get();
+            const BitmapPtr first(threeShears ? CGMBitmap::VShear(nullptr, source, 60, radians / 2, c.fill, bytes)
+                                              : CGMBitmap::HShear(nullptr, source, 40, radians, c.fill, bytes));
+            const BitmapPtr second(
+                threeShears ? CGMBitmap::HShear(nullptr, first.get(), 40, std::atan(std::sin(radians)), c.fill, bytes)
+                            : CGMBitmap::VShear(nullptr, first.get(), 60, radians, c.fill, bytes));
+            if (threeShears) CGMBitmap::VShear(first.get(), second.get(), 60, radians / 2, c.fill, bytes);
+
+            const BitmapPtr turned = CopyBitmap(L"Turned", *c.raster);
+            turned->RotateShearInPlace(60, 40, degrees, false, false);
+            EXPECT_TRUE(SamePixels(*turned, threeShears ? *first : *second)) << degrees << " at " << int{bytes};
+        }
+    }
+}
+
 TEST(Shear, AnItalicStrokeIsStraightenedOnceAndComesBack) {
     const BitmapPtr stroke = GrayBitmap(3, 15);
     for (unsigned y = 0; y < 15; ++y) stroke->SetPixel(y / 5, y, 0);

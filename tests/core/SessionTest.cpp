@@ -82,6 +82,31 @@ TEST(Session, RastersThatOutliveTheirSessionKeepTheirOwnMemory) {
     EXPECT_EQ(*pixels(later).first, 2);
 }
 
+// A host that keeps a small raster of each page, with no reference of its own, keeps only that raster's memory once the
+// page's session has ended, and the pixels stay where they were.
+TEST(Session, ARasterThatOutlivesItsSessionHoldsOnlyItsOwnMemory) {
+    constexpr int64_t kSmallestBlock = int64_t{32} << 20;
+    { const CGMSessionReference endsTheSharedSession(L"Test"); }
+    const int64_t before = BYTEChunkBuffer::MappedBytes();
+    BitmapPtr kept;
+    const unsigned char* pixels = nullptr;
+    {
+        const CGMSessionReference page(L"Test");
+        const BitmapPtr large = support::GrayBitmap(2000, 3000);
+        kept = support::NoiseBitmap(300, 200, 1, 7);
+        pixels = kept->GetDataArray()->Get();
+        EXPECT_GE(BYTEChunkBuffer::MappedBytes() - before, kSmallestBlock);
+    }
+    const int64_t slot = (kept->GetDataArray()->GetSize() / BYTEChunkBuffer::kGranule + 1) * BYTEChunkBuffer::kGranule;
+    EXPECT_EQ(BYTEChunkBuffer::MappedBytes() - before, slot);
+    EXPECT_EQ(kept->GetDataArray()->Get(), pixels);
+    EXPECT_TRUE(support::SamePixels(*kept, *support::NoiseBitmap(300, 200, 1, 7)));
+
+    { const CGMSessionReference next(L"Test"); }
+    kept.reset();
+    EXPECT_EQ(BYTEChunkBuffer::MappedBytes(), before);
+}
+
 TEST(Session, ThreadsComeAndGoWhileOthersDefragment) {
     std::vector<std::jthread> threads;
     for (uint8_t level = 0; level < 4; ++level) {

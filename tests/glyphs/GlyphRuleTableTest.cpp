@@ -168,10 +168,12 @@ TEST(GlyphRuleTable, VotesEveryScriptUprightAndTellsWhichItIs) {
         CGMDarkForestText text(page.get());
         ASSERT_TRUE(Succeeds(text));
         EXPECT_GE(text.GetRecognizedPercent(), c.leastPercent);
-        // Few of the ideographs that only traditional Chinese uses are read, so simplified may come with it.
-        const uint32_t judged = c.script == kScriptTraditionalChinese
-                                    ? uint32_t{kScriptsAll} & ~uint32_t{kScriptSimplifiedChinese}
-                                    : uint32_t{kScriptsAll};
+        // Few of the ideographs that only one kind of Chinese writes are read, so on a short page the other kind may
+        // come with it.
+        const uint32_t otherChinese = c.script == kScriptTraditionalChinese  ? kScriptSimplifiedChinese
+                                      : c.script == kScriptSimplifiedChinese ? kScriptTraditionalChinese
+                                                                             : 0;
+        const uint32_t judged = uint32_t{kScriptsAll} & ~otherChinese;
         EXPECT_EQ(text.GetScriptBits() & judged, c.script);
 
         for (const double angle : {0, 90, 180, -90}) {

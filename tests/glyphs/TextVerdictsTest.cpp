@@ -34,47 +34,59 @@ TEST(ScriptCensus, SetsABitOnlyForEnoughGlyphsOfTheScript) {
         {u"\u0648\u0648", 98, 0},
         {u"\u0648\u0648β", 50, 0},
         {u"\u0648\u0648\u0648上", 40, kScriptArabic},
-        {u"\u0648", 11, kScriptArabic},
-        {u"\u0648", 12, 0},
+        {u"\u0648", 0, 0},
+        {u"\u0648", 11, 0},
         {u"のの人", 0, kScriptJapanese},
-        {u"の人", 0, kScriptJapanese | kScriptSimplifiedChinese | kScriptTraditionalChinese},
-        {u"β구", 0, kScriptGreek | kScriptKorean},
-        {u"ββ구", 0, kScriptGreek | kScriptKorean},
+        {u"の人", 0, kScriptJapanese},
+        {u"の", 0, 0},
+        {u"β구", 0, 0},
+        {u"ββ구구", 0, kScriptGreek | kScriptKorean},
+        {u"ββ구", 0, kScriptGreek},
         {u"βββ구", 0, kScriptGreek},
     };
     for (const auto& c : cases) EXPECT_EQ(ScriptsOf(c.named, c.unnamed), c.scripts) << "case " << &c - cases;
 }
 
-// Most ideographs belong to both kinds of Chinese and to Japanese; the few that do not tell them apart, and a few
-// misread glyphs of other scripts add nothing.
+// Most ideographs belong to both kinds of Chinese and to Japanese. Japanese needs kana; the few characters that only
+// one kind of Chinese writes tell the kinds apart, and a page of many ideographs without one of the common simplified
+// ones is traditional. A few misread glyphs of other scripts add nothing.
 TEST(ScriptCensus, TellsTheScriptsOfIdeographsApart) {
-    constexpr uint32_t kHan = kScriptJapanese | kScriptSimplifiedChinese | kScriptTraditionalChinese;
+    constexpr uint32_t kChinese = kScriptSimplifiedChinese | kScriptTraditionalChinese;
     const std::u16string shared = u"上不中了事人及大子定年日月有本生用者自要面";
     const struct {
         std::u16string named;
         uint32_t scripts;
     } cases[] = {
-        {shared, kHan},
-        {shared + u"个于也", kScriptSimplifiedChinese},
-        {shared + u"个于与也與", kScriptSimplifiedChinese},
+        {shared, kScriptTraditionalChinese},
+        {shared.substr(0, 8), kChinese},
+        {shared + u"与个", kScriptSimplifiedChinese},
+        {shared + u"个于于于", kScriptSimplifiedChinese},
+        {shared + u"个于", kChinese},
+        {shared + u"个于與", kScriptTraditionalChinese},
         {shared + u"與動之", kScriptTraditionalChinese},
+        {shared + u"与个業", kChinese},
         {shared + u"のをるて", kScriptJapanese},
         {shared + u"のをる與", kScriptJapanese},
-        {shared + u"个于之구β", kScriptSimplifiedChinese},
-        {shared + u"个于之" + std::u16string(12, u'구'), kScriptSimplifiedChinese | kScriptKorean},
+        {shared + u"の与个", kScriptSimplifiedChinese},
+        {shared + u"与个于之구β", kScriptSimplifiedChinese},
+        {shared + u"与个于之" + std::u16string(14, u'구'), kScriptSimplifiedChinese | kScriptKorean},
     };
     for (const auto& c : cases) EXPECT_EQ(ScriptsOf(c.named, 0), c.scripts) << "case " << &c - cases;
 }
 
-TEST(ScriptCensus, ChoosesOneKindOfChineseWhenThePlugInSawChinese) {
+TEST(ScriptCensus, LetsThePlugInChooseTheKindOfChineseThatTheGlyphsLeaveOpen) {
     OSDResults osd{.script = kScriptTraditionalChinese, .scriptConfidence = 1, .valid = true};
     EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptTraditionalChinese);
-    EXPECT_EQ(ScriptsOf(u"中大个", 0, &osd), kScriptSimplifiedChinese);
+    EXPECT_EQ(ScriptsOf(u"中大个", 0, &osd), kScriptTraditionalChinese);
+    EXPECT_EQ(ScriptsOf(u"中大与个", 0, &osd), kScriptSimplifiedChinese);
     osd.script = kScriptSimplifiedChinese;
     EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptSimplifiedChinese);
     EXPECT_EQ(ScriptsOf(u"中大與之", 0, &osd), kScriptTraditionalChinese);
+    // Only the kind of Chinese is chosen: the other scripts that the glyphs show stay.
+    const std::u16string hanAndHangul = u"上不中了事人及大" + std::u16string(8, u'구');
+    EXPECT_EQ(ScriptsOf(hanAndHangul, 0, &osd), kScriptKorean | kScriptSimplifiedChinese);
     osd.script = kScriptJapanese;
-    EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptJapanese | kScriptSimplifiedChinese | kScriptTraditionalChinese);
+    EXPECT_EQ(ScriptsOf(u"中大", 0, &osd), kScriptSimplifiedChinese | kScriptTraditionalChinese);
 }
 
 TEST(ScriptCensus, NamesTheLanguages) {

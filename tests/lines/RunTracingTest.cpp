@@ -60,6 +60,38 @@ TEST(RunTracing, WantsRowsStraighterThanColumnsAndTakesShorterRunsAtTheEdges) {
     }
 }
 
+TEST(RunTracing, TracesColumnsAlikeWhereverThePiecesOfTheWorkMeet) {
+    // Two ragged columns so close that marking one reaches the other's pixels, drawn at every place about a column
+    // where the tracing of columns passes from one piece of the work raster to the next, and far from any.
+    const auto trace = [](int left) {
+        const BitmapPtr mono = MonoBitmap(700, 160);
+        for (const int column : {left, left + 2})
+            for (int y = 20; y < 140; ++y) ViewOf (*mono)(column + y / 30 % 2, y) = kMonoBlack;
+        return Traced(*mono);
+    };
+    // The work raster's columns from a few before the first drawn one to a few after the last.
+    const auto around = [](const Traced& traced, int left) {
+        const int from = left + traced.geometry.Margin() - 8;
+        const PixelView<uint8_t> view = ViewOf(*traced.work);
+        ByteRows columns(view.Height());
+        for (int y = 0; y < view.Height(); ++y) columns[y].assign(&view(from, y), &view(from, y) + 20);
+        return columns;
+    };
+    const Traced far = trace(100);
+    ASSERT_EQ(far.tracing.lines.vertical.size(), 2u);
+    for (const int left : {250, 251, 252, 253, 254, 255, 256, 257, 506, 510, 512}) {
+        const Traced near = trace(left);
+        ASSERT_EQ(near.tracing.lines.vertical.size(), far.tracing.lines.vertical.size()) << left;
+        for (size_t i = 0; i < far.tracing.lines.vertical.size(); ++i) {
+            OrthoLineRun run = far.tracing.lines.vertical[i].runs.at(0);
+            run.x += left - 100;
+            EXPECT_EQ(near.tracing.lines.vertical[i].runs.at(0), run) << left;
+        }
+        EXPECT_EQ(near.tracing.pixels.marked, far.tracing.pixels.marked) << left;
+        EXPECT_EQ(around(near, left), around(far, 100)) << left;
+    }
+}
+
 TEST(GiveUp, GoesByTheNumberOfLinesAndTheirCrossings) {
     const struct {
         size_t rows;

@@ -92,22 +92,28 @@ TEST_F(Envelope, FileGoesWithThePage) {
     EXPECT_THAT(Files(), IsEmpty());
 }
 
-TEST_F(Envelope, ANewCompositeDeletesTheOneHeldBefore) {
+// Hosts delete the page between the passes themselves, or take it out to keep it; either way they hand the envelope
+// null, which must not touch the page again.
+TEST_F(Envelope, LetsGoOfTheCompositeWithoutDeletingIt) {
     struct Counted : OrvandCGMImage {
         explicit Counted(int& deleted) : count(deleted) {}
         ~Counted() override { ++count; }
         int& count;
     };
     int deleted = 0;
-    auto* first = new Counted(deleted);
-    envelope->SetComposite(first);
-    envelope->SetComposite(first);
-    EXPECT_EQ(deleted, 0);
     envelope->SetComposite(new Counted(deleted));
-    EXPECT_EQ(deleted, 1);
+    delete envelope->GetComposite();
     envelope->SetComposite(nullptr);
-    EXPECT_EQ(deleted, 2);
     EXPECT_EQ(envelope->GetComposite(), nullptr);
+
+    const std::unique_ptr<OrvandCGMImage> kept(new Counted(deleted));
+    envelope->SetComposite(kept.get());
+    envelope->SetComposite(envelope->GetComposite());
+    envelope->SetComposite(nullptr);
+    envelope->Reset(engine);
+    delete envelope.release();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(kept->Count(), 0u);
 }
 
 TEST_F(Envelope, ResetReturnsTheResultsAndKeepsThePageInformation) {

@@ -161,6 +161,37 @@ TEST_F(Passes, SegmentingAgainLeavesNoPageBehind) {
     EXPECT_EQ(SessionUsers(), before);
 }
 
+// Between the passes a host may delete the segmented page itself, or take it out of the envelope and keep it past the
+// envelope and past the next page.
+TEST_F(Passes, HostMayDeleteOrKeepTheSegmentedPage) {
+    const int before = SessionUsers();
+    envelope = EnvelopeWith(engine, ProsePage().ToImage(8));
+    engine.DoCGMOnly(*envelope, kColor, OCR_FLAG_CGM, true);
+    delete envelope->GetComposite();
+    envelope->SetComposite(nullptr);
+    EXPECT_EQ(SessionUsers(), before);
+
+    engine.DoCGMOnly(*envelope, kColor, OCR_FLAG_CGM, true);
+    std::unique_ptr<OrvandCGMImage> kept(envelope->GetComposite());
+    envelope->SetComposite(nullptr);
+    ASSERT_NE(kept, nullptr);
+    const CGMBitmap& text = *kept->GetCGMComponent(0);
+    const auto pixelsOf = [&text] {
+        const BYTEArrayAutoPin pixels = text.GetDataArrayEx();
+        const unsigned char* first = pixels;
+        return std::vector<uint8_t>(first, first + text.GetDataBytesSize());
+    };
+    const std::vector<uint8_t> pixels = pixelsOf();
+
+    engine.DoCGMOnly(*envelope, kColor, OCR_FLAG_CGM, true);
+    engine.DoOCROnly(*envelope, kColor, 0, false);
+    envelope.reset();
+    ASSERT_EQ(kept->Count(), 1u);
+    EXPECT_EQ(pixelsOf(), pixels);
+    kept.reset();
+    EXPECT_EQ(SessionUsers(), before);
+}
+
 TEST_F(Passes, RecordsOfATextComponent) {
     const struct {
         bool inverse;

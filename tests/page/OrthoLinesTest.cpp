@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "core/PixelView.h"
 #include "page/Graphics.h"
@@ -88,41 +89,86 @@ TEST(OrthoLines, LiftsATableOffItsText) {
     EXPECT_TRUE(covered.Contains(frame.Inflated(-8, -8)));
 }
 
-// Where the grid images of a drawn table lie against its ink, on the page in graphic pixels: the mean shift of the two
-// sides across and of the two along.
-std::pair<double, double> GridShift(unsigned dpi) {
-    constexpr Box kTable{20, 20, 240, 120};
-    constexpr int32_t kDx = 37;
-    constexpr int32_t kDy = 23;
-    DrawnPage drawn(300, 160, dpi);
-    drawn.Table(kTable, 3, 3, 1);
-    const BitmapPtr block = drawn.ToGray();
-    block->SetOffset(kDx, kDy);
-    BitmapPtr mono = drawn.ToMono();
-    mono->SetOffset(kDx, kDy);
+// A rule of ink on the page, in pixels of line art: across its middle, along the span from one end to the other.
+struct InkRule {
+    bool horizontal;
+    double middle;
+    double from;
+    double to;
+};
 
-    OrvandCGMOrthoLines lines(block.get(), mono);
-    if (!::Run(lines) || lines.GetTables().size() != 1) return {1e9, 1e9};
-    CGMExtents covered;
-    for (const OCRBitmapPtr& line : lines.CreateGridImages()) covered = covered.Union(PlacementOf(*line));
-
-    const double scale = static_cast<double>(page::kGraphicDpi) / dpi;
-    const CGMExtents ink = drawn.PixelsOf(kTable).Translated(kDx, kDy);
-    const auto shift = [scale](int32_t low, int32_t high, int32_t inkLow, int32_t inkHigh) {
-        return (low - inkLow * scale + high - ((inkHigh + 1) * scale - 1)) / 2;
+// The rows and columns of the box that are nine tenths ink, each group of neighbours one rule.
+std::vector<InkRule> RulesOf(const CGMBitmap& mono, const CGMExtents& box) {
+    const PixelView<const uint8_t> view = ViewOf(mono);
+    const double scale = Ratio(page::kGraphicDpi, mono.GetXDpi());
+    const auto toPage = [scale](int32_t low, int32_t high, int32_t offset) {
+        return std::pair((low + offset) * scale, (high + offset + 1) * scale - 1);
     };
-    return {shift(covered.left, covered.right, ink.left, ink.right),
-            shift(covered.top, covered.bottom, ink.top, ink.bottom)};
+    std::vector<InkRule> rules;
+    for (const bool horizontal : {true, false}) {
+        const int32_t first = horizontal ? box.top : box.left;
+        const int32_t last = horizontal ? box.bottom : box.right;
+        const auto isRule = [&](int32_t i) {
+            const CGMExtents strip =
+                horizontal ? CGMExtents(box.left, i, box.right, i) : CGMExtents(i, box.top, i, box.bottom);
+            return i <= last && CountPixels(view.Crop(strip), kMonoBlack) * 10 >= strip.Area() * 9;
+        };
+        for (int32_t i = first; i <= last; ++i) {
+            if (!isRule(i)) continue;
+            int32_t end = i;
+            while (isRule(end + 1)) ++end;
+            const auto [low, high] = toPage(i, end, horizontal ? mono.GetDy() : mono.GetDx());
+            const auto [from, to] =
+                horizontal ? toPage(box.left, box.right, mono.GetDx()) : toPage(box.top, box.bottom, mono.GetDy());
+            rules.push_back({horizontal, (low + high) / 2, from, to});
+            i = end;
+        }
+    }
+    return rules;
 }
 
-// Within a pixel of the block, whose place on the page is known to that pixel only.
-TEST(OrthoLines, GridImagesCoverTheirInk) {
+// Every line of a drawn 3 x 3 table, the frame as well as the inner rules, becomes line art that lies on its own rule:
+// within a pixel of line art of the rule's middle, and along the rule from one crossing rule to the other.
+TEST(OrthoLines, EachGridImageLiesOnItsRule) {
+    constexpr Box kTable{20, 20, 240, 120};
     for (const unsigned dpi : {300u, 200u, 150u}) {
         SCOPED_TRACE(testing::Message() << dpi << " dpi");
-        const double pixel = static_cast<double>(page::kGraphicDpi) / dpi;
-        const auto [across, along] = GridShift(dpi);
-        EXPECT_LE(std::abs(across), pixel);
-        EXPECT_LE(std::abs(along), pixel);
+        DrawnPage drawn(300, 160, dpi);
+        drawn.Table(kTable, 3, 3, 1);
+        const BitmapPtr block = drawn.ToGray();
+        block->SetOffset(37, 23);
+        BitmapPtr mono = drawn.ToMono();
+        mono->SetOffset(37, 23);
+        const std::vector<InkRule> rules = RulesOf(*mono, drawn.PixelsOf(kTable));
+        ASSERT_EQ(rules.size(), 8u);
+
+        OrvandCGMOrthoLines lines(block.get(), mono);
+        ASSERT_TRUE(::Run(lines));
+        const std::vector<OCRBitmapPtr> grid = lines.CreateGridImages();
+        ASSERT_EQ(grid.size(), rules.size());
+        const double scanPixel = Ratio(page::kGraphicDpi, dpi);
+        const double thickness = drawn.PixelsOf({0, 0, 1, 1}).Width() * scanPixel;
+        std::set<const InkRule*> matched;
+        for (const OCRBitmapPtr& image : grid) {
+            const CGMExtents place = PlacementOf(*image);
+            const bool horizontal = place.Width() > place.Height();
+            const double middle = horizontal ? (place.top + place.bottom) / 2.0 : (place.left + place.right) / 2.0;
+            const auto [from, to] =
+                horizontal ? std::pair(place.left, place.right) : std::pair(place.top, place.bottom);
+            const InkRule* rule = nullptr;
+            for (const InkRule& candidate : rules)
+                if (candidate.horizontal == horizontal &&
+                    (!rule || std::abs(candidate.middle - middle) < std::abs(rule->middle - middle)))
+                    rule = &candidate;
+            ASSERT_NE(rule, nullptr);
+            SCOPED_TRACE(testing::Message() << (horizontal ? "row " : "column ") << rule->middle);
+            EXPECT_TRUE(matched.insert(rule).second);
+            EXPECT_LE(std::abs(middle - rule->middle), 1.0);
+            EXPECT_GE(from, rule->from - scanPixel);
+            EXPECT_LE(from, rule->from + thickness);
+            EXPECT_LE(to, rule->to + scanPixel);
+            EXPECT_GE(to, rule->to - thickness);
+        }
     }
 }
 

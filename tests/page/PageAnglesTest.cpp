@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "PageRun.h"
+#include "glyphs/CGMDarkForestAutoRotate.h"
 #include "page/OrvandCGMAutoRotate.h"
 #include "page/OrvandCGMDeskew.h"
+#include "pixels/CGMDilateMono.h"
 #include "shapes/CGMAutoRotate.h"
 #include "support/TestRasters.h"
 
@@ -79,6 +81,17 @@ TEST(PageAngles, OnlyATurnedOrLevelledPageIsCopied) {
         EXPECT_EQ(deskew.GetOutput()->GetWidth(), tilted->GetWidth() + padding);
         EXPECT_EQ(tiltedMono->GetWidth(), tilted->GetWidth() + padding);
         EXPECT_TRUE(deskew.GetOutput()->IsInverseComponent());
+        if (!noPadding) continue;
+
+        // Turned where it lies, the caller's copy comes out as the copy that the step would have made.
+        const BitmapPtr own = CopyBitmap(L"Own", *tilted);
+        BitmapPtr ownMono = upright.ToMono();
+        OrvandCGMDeskew inPlace(own.get(), ownMono, noMask, {.apply = true, .noPadding = true, .turnInput = true});
+        ASSERT_TRUE(Succeeds(inPlace));
+        EXPECT_EQ(inPlace.GetAngle(), deskew.GetAngle());
+        EXPECT_EQ(inPlace.GetOutput(), nullptr);
+        EXPECT_TRUE(SamePixels(*own, *deskew.GetOutput()));
+        EXPECT_TRUE(SamePixels(*ownMono, *tiltedMono));
     }
 }
 
@@ -107,6 +120,41 @@ TEST(PageAngles, ShapeAlignmentOnlyBreaksATieOfTheGlyphs) {
         EXPECT_TRUE(tie.voteSplit);
         EXPECT_EQ(tie.angle, tie.alignmentAlone);
         EXPECT_NE(tie.angle, 0);
+    }
+}
+
+// Where the working mono makes the letters of light print swell into each other, too few of them vote, and a vote on a
+// lighter mono of the page decides. Without the page's grey there is no second vote.
+TEST(PageAngles, LettersThatRunTogetherInTheWorkingMonoAreCountedAgainApart) {
+    DrawnPage upright(400, 300, 100);
+    upright.Prose({20, 20, 360, 260});
+    const std::pair<int, double> turns[] = {{0, 0}, {90, -90}, {180, 180}, {270, 90}};
+    for (const auto& [turn, angle] : turns) {
+        SCOPED_TRACE(turn);
+        DrawnPage page = upright;
+        page.Turn(turn);
+        const BitmapPtr gray = page.ToGray();
+        BitmapPtr swollen = page.ToMono(254);
+        for (int i = 0; i < 3; ++i) swollen = ::Run(CGMDilateMono(swollen.get(), 3));
+
+        CGMDarkForestAutoRotate alone(swollen.get());
+        alone.Process();
+        const bool decidedAlone = alone.GetResult() && alone.GetConfidence() > 0;
+        if (turn % 180 == 0) {
+            EXPECT_FALSE(decidedAlone);
+        }
+
+        BitmapPtr noMask;
+        BitmapPtr mono = CopyBitmap(L"Swollen", *swollen);
+        OrvandCGMAutoRotate rotate(gray.get(), mono, noMask, true);
+        ASSERT_TRUE(Succeeds(rotate));
+        EXPECT_EQ(rotate.GetAngle(), angle);
+        EXPECT_FALSE(rotate.WasVoteSplit());
+
+        if (decidedAlone) continue;
+        OrvandCGMAutoRotate withoutGray(swollen.get(), swollen, noMask, true);
+        ASSERT_TRUE(Succeeds(withoutGray));
+        EXPECT_TRUE(withoutGray.WasVoteSplit());
     }
 }
 

@@ -161,6 +161,11 @@ TEST(DetectWhiteOnBlack, InvertsAMostlyBlackPageWithoutItsMargin) {
         CGMDetectWhiteOnBlack step(page.get());
         const TextRows result = MonoRows(*OutputOf(step));
         EXPECT_EQ(step.IsWhiteOnBlack(), result != rows);
+        // Kept by the caller, a page that is dark on light gets no copy.
+        CGMDetectWhiteOnBlack keeping(page.get(), /*keepDarkOnLight=*/true);
+        EXPECT_TRUE(Succeeds(keeping));
+        EXPECT_EQ(keeping.GetOutput() != nullptr, step.IsWhiteOnBlack());
+        EXPECT_EQ(keeping.GetOutput() ? MonoRows(*keeping.GetOutput()) : MonoRows(*page), result);
         return result;
     };
     EXPECT_THAT(detected({".####", ".#.##", ".####"}), ElementsAre(".....", "..#..", "....."));

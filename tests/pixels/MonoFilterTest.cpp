@@ -86,6 +86,19 @@ TEST(MonoFilters, NoiseFiltersAgreeWithThePlainMethod) {
     ExpectLikePlainFilter<CGMHeavyMonoNoiseFilter>(true, true);
 }
 
+TEST(MonoFilters, NoiseFilterInPlaceLeavesWhatItsOutputWouldHold) {
+    for (const BitmapPtr& page : NoisyPages()) {
+        CGMMonoNoiseFilter apart(page.get());
+        ASSERT_TRUE(Succeeds(apart));
+        const BitmapPtr own = CopyBitmap(L"Own", *page);
+        CGMMonoNoiseFilter inPlace(own.get(), /*inPlace=*/true);
+        ASSERT_TRUE(Succeeds(inPlace));
+        EXPECT_EQ(inPlace.GetOutput(), nullptr);
+        EXPECT_EQ(MonoRows(*own), MonoRows(*apart.GetOutput()));
+        EXPECT_EQ(inPlace.GetRemovedCount(), apart.GetRemovedCount());
+    }
+}
+
 TEST(MonoFilters, DilationAgreesWithThePlainMethod) {
     for (const BitmapPtr& page : NoisyPages()) {
         for (uint8_t level = 0; level <= 5; ++level) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "CheckModes.h"
 #include "Clutter.h"
 #include "Parallel.h"
 #include "Typesetter.h"
@@ -17,6 +18,26 @@
 #include "pictrix/CxImage.h"
 
 namespace rules {
+
+Turn TurnOf(const CGMBitmap& mono, const CGMBitmap* scan) {
+    BitmapPtr working = CopyBitmap(L"Working", mono);
+    BitmapPtr page = scan ? CopyBitmap(L"Page", *scan) : nullptr;
+    if (!working || (scan && !page)) throw std::bad_alloc();
+    BitmapPtr noMask;
+    OrvandCGMAutoRotate rotate(page ? page.get() : working.get(), working, noMask, true);
+    rotate.Process();
+    return {rotate.GetAngle(), rotate.GetConfidence(), rotate.WasVoteSplit()};
+}
+
+Scanner Wear(Setting& setting, Random& random) {
+    setting.tiltDegrees = random.Between(-1.5, 1.5);
+    setting.inkGainEms = random.Between(0, 0.015);
+    return {.grain = random.Between(0.1, 0.25),
+            .blurPx = random.Between(0.5, 1.0) * setting.dpi / 300 + 0.1,
+            .noise = random.Between(0.02, 0.05),
+            .threshold = random.Between(0.33, 0.53)};
+}
+
 namespace {
 
 constexpr size_t kPagesPerKind = 120;
@@ -35,22 +56,6 @@ struct PageResult {
     double recognizedPercent = 0;
 };
 
-// What the page's angle steps make of a working mono.
-struct Turn {
-    double angle = 0;
-    double confidence = 0;
-    bool split = false;
-};
-
-Turn TurnOf(const CGMBitmap& mono) {
-    BitmapPtr working = CopyBitmap(L"Working", mono);
-    if (!working) throw std::bad_alloc();
-    BitmapPtr noMask;
-    OrvandCGMAutoRotate rotate(working.get(), working, noMask, true);
-    rotate.Process();
-    return {rotate.GetAngle(), rotate.GetConfidence(), rotate.WasVoteSplit()};
-}
-
 // The quarter turns, clockwise, that the library reports for a page, as the host reports them.
 int ReportedTurn(CxImage& image) {
     OrvandCGMImage page;
@@ -63,16 +68,6 @@ int ReportedTurn(CxImage& image) {
 BitmapPtr ScanText(const Corpus& corpus, const PageKind& kind, size_t characters, const Setting& setting,
                    const Scanner& scanner, Random& random) {
     return scanner.Scan(SetWords(corpus.Compose(kind, characters, random), setting).sheet, random);
-}
-
-// Tilts and thickens the print, and returns a scanner with flaws.
-Scanner Wear(Setting& setting, Random& random) {
-    setting.tiltDegrees = random.Between(-1.5, 1.5);
-    setting.inkGainEms = random.Between(0, 0.015);
-    return {.grain = random.Between(0.1, 0.25),
-            .blurPx = random.Between(0.5, 1.0) * setting.dpi / 300 + 0.1,
-            .noise = random.Between(0.02, 0.05),
-            .threshold = random.Between(0.33, 0.53)};
 }
 
 PageResult Examine(CGMBitmap& page) {
@@ -261,20 +256,6 @@ struct OldPrintResult {
     uint32_t scripts = 0;  // any is wrong
 };
 
-// Early types at low resolutions on dark, blotched paper, scanned in grey.
-BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, size_t index) {
-    Random random{static_cast<uint64_t>(Use::Check), kPageKinds.size() + kClutterNames.size(), index};
-    const Setting setting{.font = fonts[index % fonts.size()],
-                          .sizePt = random.Between(10, 18),
-                          .dpi = kOldResolutions[index / fonts.size() % kOldResolutions.size()],
-                          .lineEms = 30,
-                          .tiltDegrees = random.Between(-1, 1),
-                          .inkGainEms = random.Between(0, 0.02),
-                          .historic = true};
-    const AgedPaper paper = AgedPaper::OfOldPrint(random, 0.4);
-    return paper.Scan(SetWords(corpus.Compose(kOldPrint, 900, random), setting).sheet, random);
-}
-
 // Through the whole angle pass of a page, in four turns.
 OldPrintResult ExamineOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, size_t index) {
     const BitmapPtr scan = ScanOldPrint(corpus, fonts, index);
@@ -359,27 +340,52 @@ void Save(const CGMBitmap& page, const std::filesystem::path& folder, std::strin
 
 }  // namespace
 
-bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures) {
+BitmapPtr ScanOldPrint(const Corpus& corpus, std::span<const FontFile> fonts, size_t index) {
+    Random random{static_cast<uint64_t>(Use::Check), kPageKinds.size() + kClutterNames.size(), index};
+    const Setting setting{.font = fonts[index % fonts.size()],
+                          .sizePt = random.Between(10, 18),
+                          .dpi = kOldResolutions[index / fonts.size() % kOldResolutions.size()],
+                          .lineEms = 30,
+                          .tiltDegrees = random.Between(-1, 1),
+                          .inkGainEms = random.Between(0, 0.02),
+                          .historic = true};
+    const AgedPaper paper = AgedPaper::OfOldPrint(random, 0.4);
+    return paper.Scan(SetWords(corpus.Compose(kOldPrint, 900, random), setting).sheet, random);
+}
+
+bool CheckTable(const Corpus& corpus, const std::filesystem::path& pictures, std::string_view only) {
+    const auto wanted = [&](std::string_view part) { return only.empty() || only == part; };
     bool passed = true;
-    std::puts(
-        "| Pages, in %    | Vote right | Upright turned | Split | Turned right | and upright | Script right |"
-        " and no other | Read, least | median |");
-    std::puts(
-        "|----------------|-----------:|---------------:|------:|-------------:|------------:|-------------:|"
-        "-------------:|------------:|-------:|");
-    for (const PageKind& kind : kPageKinds) {
-        const std::vector<FontFile> fonts = corpus.FontsFor(kind);
-        if (!fonts.empty()) passed &= ReportKind(kind, ExamineKind(corpus, kind, fonts));
+    if (wanted("kinds")) {
+        std::puts(
+            "| Pages, in %    | Vote right | Upright turned | Split | Turned right | and upright | Script right |"
+            " and no other | Read, least | median |");
+        std::puts(
+            "|----------------|-----------:|---------------:|------:|-------------:|------------:|-------------:|"
+            "-------------:|------------:|-------:|");
+        for (const PageKind& kind : kPageKinds) {
+            const std::vector<FontFile> fonts = corpus.FontsFor(kind);
+            if (!fonts.empty()) passed &= ReportKind(kind, ExamineKind(corpus, kind, fonts));
+        }
     }
-    std::puts("\n| Old print      | Pages | Turns right | Upright turned | Foreign script |");
-    std::puts("|----------------|------:|------------:|---------------:|---------------:|");
-    passed &= CheckOldPrint(corpus);
-    std::printf("\n| Clutter, %zu     | Read, most | median | Split | Turned | by vote |\n", kPagesPerClutter);
-    std::puts("|----------------|-----------:|-------:|------:|-------:|--------:|");
-    for (size_t kind = 0; kind < kClutterNames.size(); ++kind) passed &= CheckClutter(static_cast<Clutter>(kind));
-    std::puts("\n| Pictures                                     | Examined | Split | Turned | by vote |");
-    std::puts("|----------------------------------------------|---------:|------:|-------:|--------:|");
-    passed &= CheckPictures(pictures);
+    if (wanted("old-print")) {
+        std::puts("\n| Old print      | Pages | Turns right | Upright turned | Foreign script |");
+        std::puts("|----------------|------:|------------:|---------------:|---------------:|");
+        passed &= CheckOldPrint(corpus);
+    }
+    if (wanted("scripts")) passed &= CheckScriptModes(corpus) & CheckSearchedScripts(corpus);
+    if (wanted("few-voters")) passed &= CheckFewVoters(corpus);
+    if (wanted("degraded")) passed &= CheckDegraded(corpus);
+    if (wanted("clutter")) {
+        std::printf("\n| Clutter, %zu     | Read, most | median | Split | Turned | by vote |\n", kPagesPerClutter);
+        std::puts("|----------------|-----------:|-------:|------:|-------:|--------:|");
+        for (size_t kind = 0; kind < kClutterNames.size(); ++kind) passed &= CheckClutter(static_cast<Clutter>(kind));
+    }
+    if (wanted("pictures")) {
+        std::puts("\n| Pictures                                     | Examined | Split | Turned | by vote |");
+        std::puts("|----------------------------------------------|---------:|------:|-------:|--------:|");
+        passed &= CheckPictures(pictures);
+    }
     return passed;
 }
 

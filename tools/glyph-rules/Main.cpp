@@ -15,7 +15,7 @@ using namespace rules;
 
 constexpr const char* kUsage =
     "Usage: glyph-rules derive DATA TABLE.cpp   derives the rule table\n"
-    "       glyph-rules check DATA              measures the table that the library was built with\n"
+    "       glyph-rules check DATA [PART]       measures the table that the library was built with\n"
     "       glyph-rules pages DATA FOLDER       writes the pages of the tests\n"
     "DATA is the folder with fonts.txt, pictures.txt and text/.\n";
 
@@ -32,9 +32,10 @@ int Run(const std::vector<std::string_view>& arguments) {
     const auto is = [&](std::string_view command, size_t count) {
         return arguments.size() == count && arguments[0] == command;
     };
-    if (is("check", 2)) {
+    if (is("check", 2) || is("check", 3)) {
         const std::filesystem::path data(arguments[1]);
-        return CheckTable(Corpus(data, Use::Check), data / "pictures.txt") ? 0 : 1;
+        const std::string_view only = arguments.size() == 3 ? arguments[2] : std::string_view{};
+        return CheckTable(Corpus(data, Use::Check), data / "pictures.txt", only) ? 0 : 1;
     }
     if (is("derive", 3)) {
         Derive(Corpus(arguments[1], Use::Derive), arguments[2]);

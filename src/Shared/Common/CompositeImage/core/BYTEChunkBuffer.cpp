@@ -1,6 +1,7 @@
 #include "core/BYTEChunkBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <new>
 
@@ -18,8 +19,6 @@
 
 namespace {
 
-using orvand::pal::kLargePageBytes;
-
 constexpr int64_t kMegabyte = 1 << 20;
 constexpr int64_t kSmallestSlot = 256;
 constexpr int64_t kDefaultBlockMegabytes = 256;
@@ -32,6 +31,9 @@ int64_t SlotSizeFor(int request) {
     if (powerOfTwo < BYTEChunkBuffer::kGranule) return std::max(powerOfTwo, kSmallestSlot);
     return (int64_t{request} / BYTEChunkBuffer::kGranule + 1) * BYTEChunkBuffer::kGranule;
 }
+
+// The bytes that chunk buffers hold from the system, over all sessions.
+constinit std::atomic<int64_t> g_mappedBytes = 0;
 
 bool StartSession() {
     try {
@@ -61,19 +63,41 @@ bool Relocate(BYTEChunkSlot& slot, unsigned char* address) {
 
 }  // namespace
 
+// Chunks are the process-wide session's, which need not exist yet when a host works with a session of its own.
+std::shared_ptr<BYTEArrayAllocator> BYTEChunkBuffer::SessionAllocator() {
+    std::shared_ptr<BYTEArrayAllocator> allocator = CGMSession::CurrentAllocator();
+    if (!allocator && StartSession()) allocator = CGMSession::CurrentAllocator();
+    return allocator;
+}
+
 BYTEChunkBuffer::BYTEChunkBuffer(BYTEChunkBuffer* previous)
     : m_index(previous ? previous->m_index + 1 : 0), m_previous(previous) {}
+
+BYTEChunkBuffer::~BYTEChunkBuffer() {
+    if (!m_retired) {
+        Unmap(m_memory, m_size);
+        return;
+    }
+    for (const BYTEChunkSlot& slot : m_used) Unmap(slot.address, slot.size);
+}
+
+int64_t BYTEChunkBuffer::MappedBytes() { return g_mappedBytes; }
 
 unsigned char* BYTEChunkBuffer::New(int size, const CGMBitmap* owner, BYTEArray* array,
                                     std::shared_ptr<BYTEArrayAllocator>& madeBy) {
     BYTEChunkSlot slot{.size = SlotSizeFor(size), .array = array};
     if (owner) slot.owner = {owner->GetBpp(), owner->GetWidth(), owner->GetHeight()};
 
-    // Chunks are the process-wide session's, which need not exist yet when a host works with a session of its own.
-    std::shared_ptr<BYTEArrayAllocator> allocator = CGMSession::CurrentAllocator();
-    if (!allocator && StartSession()) allocator = CGMSession::CurrentAllocator();
-    if (!allocator || size < 0) return nullptr;
-    const std::scoped_lock lock(allocator->mutex);
+    if (size < 0) return nullptr;
+    std::shared_ptr<BYTEArrayAllocator> allocator = SessionAllocator();
+    std::unique_lock lock = allocator ? std::unique_lock(allocator->mutex) : std::unique_lock<std::mutex>();
+    // The session may have ended on another thread since it handed its allocator out.
+    while (allocator && allocator->retired) {
+        lock = {};
+        allocator = SessionAllocator();
+        if (allocator) lock = std::unique_lock(allocator->mutex);
+    }
+    if (!allocator) return nullptr;
     unsigned char* address = allocator->first.New(slot);
     if (address) {
         Allow(address, address + size);
@@ -92,6 +116,7 @@ void BYTEChunkBuffer::DefragmentAll(const wchar_t* /*label*/) {
     const std::shared_ptr<BYTEArrayAllocator> allocator = CGMSession::CurrentAllocator();
     if (!allocator) return;
     const std::scoped_lock lock(allocator->mutex);
+    if (allocator->retired) return;
     for (BYTEChunkBuffer* buffer = &allocator->first; buffer; buffer = buffer->m_next.get())
         while (buffer->Defragment() > 0) continue;
 }
@@ -122,6 +147,8 @@ void BYTEChunkBuffer::Delete(BYTEChunkBuffer* first, unsigned char* address) {
             std::ranges::find(buffer->m_used.rbegin(), buffer->m_used.rend(), address, &BYTEChunkSlot::address);
         if (slot == buffer->m_used.rend()) continue;
         Forbid(slot->address, slot->End());
+        // The free neighbours of a retired buffer are unmapped already, and their addresses may be another's by now.
+        if (buffer->m_retired) buffer->Unmap(slot->address, slot->size);
         buffer->AddFreeRange(slot->address, slot->size);
         buffer->m_used.erase(std::next(slot).base());
         return;
@@ -149,17 +176,33 @@ bool BYTEChunkBuffer::MakeRoomForSlot() {
 bool BYTEChunkBuffer::AllocateBlock(int64_t request) {
     int64_t megabytes = request > kDefaultBlockMegabytes * kMegabyte ? request / kMegabyte + 1 : kDefaultBlockMegabytes;
     for (; megabytes >= kFallBackMegabytes && megabytes * kMegabyte >= request; megabytes -= kFallBackMegabytes) {
-        m_allocation.reset(new (std::nothrow) unsigned char[megabytes * kMegabyte + kLargePageBytes]);
-        if (!m_allocation) continue;
-        m_memory = m_allocation.get() + -reinterpret_cast<uintptr_t>(m_allocation.get()) % kLargePageBytes;
+        m_memory = orvand::pal::MapLargeBlock(static_cast<size_t>(megabytes * kMegabyte));
+        if (!m_memory) continue;
         m_size = megabytes * kMegabyte;
-        orvand::pal::PreferLargePages(m_memory, m_size);
+        g_mappedBytes += m_size;
         m_free.push_back({m_memory, m_size});
         Trace(L"BYTEChunkBuffer[%ld]: allocated %ldMB buffer", m_index, static_cast<int32_t>(megabytes));
         return true;
     }
     ReportOutOfMemory(std::max(megabytes, kFallBackMegabytes), request);
     return false;
+}
+
+void BYTEChunkBuffer::Retire() {
+    // Where a granule is not made of whole pages, the blocks stay whole until their last array goes.
+    if (kGranule % orvand::pal::PageBytes() != 0) return;
+    for (BYTEChunkBuffer* buffer = this; buffer && !buffer->m_retired; buffer = buffer->m_next.get()) {
+        buffer->m_retired = true;
+        for (const BYTEChunkSlot& range : buffer->m_free) buffer->Unmap(range.address, range.size);
+    }
+}
+
+// Slots and free ranges start and end on whole granules of the block, and so on whole pages.
+void BYTEChunkBuffer::Unmap(unsigned char* address, int64_t size) {
+    if (!address || size <= 0) return;
+    Allow(address, address + size);  // the sanitizer's marks would outlive the mapping
+    orvand::pal::UnmapPages(address, static_cast<size_t>(size));
+    g_mappedBytes -= size;
 }
 
 BYTEChunkBuffer::SlotIterator BYTEChunkBuffer::FindBestFit(int64_t size) {

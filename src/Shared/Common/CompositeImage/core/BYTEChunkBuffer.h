@@ -31,12 +31,18 @@ struct BYTEChunkSlot {
 // One large block from which the arrays of a page's many rasters are cut, best fit first, so that they reuse the same
 // memory. Buffers form a chain; freed neighbours coalesce at once, and relocatable arrays can be moved towards the
 // start of the chain. The static operations lock the allocator; the others need it locked. None of them throws.
+//
+// When its session has ended, a buffer keeps from the system only the pages of the arrays still cut from it, which
+// stay where they are, and gives each of those back as its array goes.
 class BYTEChunkBuffer {
 public:
     // Arrays below this size come from the heap, and slots are whole multiples of it.
     static constexpr int32_t kGranule = 32768;
 
     explicit BYTEChunkBuffer(BYTEChunkBuffer* previous = nullptr);
+    BYTEChunkBuffer(const BYTEChunkBuffer&) = delete;
+    BYTEChunkBuffer& operator=(const BYTEChunkBuffer&) = delete;
+    ~BYTEChunkBuffer();
 
     // Null, after a report in the log, when there is no memory. Sets madeBy to the allocator that the memory belongs
     // to, which may outlive its session: memory goes back to it, and no other, with Delete.
@@ -53,6 +59,12 @@ public:
     int Defragment();
     // Writes the map of the buffer to the log.
     void Dump(const wchar_t* label) const;
+    // From here on, free memory of this buffer and the later ones goes back to the system. No array is placed or moved
+    // in them any more.
+    void Retire();
+
+    // The bytes that all buffers of the process hold from the system.
+    static int64_t MappedBytes();
 
     const BYTEChunkBuffer* GetNext() const { return m_next.get(); }
     const std::vector<BYTEChunkSlot>& GetUsedSlots() const { return m_used; }
@@ -61,6 +73,8 @@ public:
 private:
     using SlotIterator = std::vector<BYTEChunkSlot>::iterator;
 
+    static std::shared_ptr<BYTEArrayAllocator> SessionAllocator();
+
     bool MakeRoomForSlot();
     bool AllocateBlock(int64_t request);
     SlotIterator FindBestFit(int64_t size);
@@ -68,10 +82,11 @@ private:
     int MoveIntoPrevious();
     int CloseGaps();
     void ReportOutOfMemory(int64_t stoppedAtMegabytes, int64_t request) const;
+    void Unmap(unsigned char* address, int64_t size);
 
-    std::unique_ptr<unsigned char[]> m_allocation;
-    unsigned char* m_memory = nullptr;  // at the allocation's first large page; null until the first request
+    unsigned char* m_memory = nullptr;  // null until the first request
     int64_t m_size = 0;
+    bool m_retired = false;  // free ranges are then no longer mapped
     int32_t m_index;
     std::unique_ptr<BYTEChunkBuffer> m_next;
     BYTEChunkBuffer* m_previous;
@@ -82,6 +97,14 @@ private:
 // A session's chain of buffers. Its mutex is taken before that of any array.
 class BYTEArrayAllocator {
 public:
+    // Called when the session lets go of it; the arrays still cut from it keep it alive.
+    void Retire() {
+        const std::scoped_lock lock(mutex);
+        retired = true;
+        first.Retire();
+    }
+
     std::mutex mutex;
     BYTEChunkBuffer first;
+    bool retired = false;  // guarded by the mutex
 };

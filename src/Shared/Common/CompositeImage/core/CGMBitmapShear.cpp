@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "core/BitmapPtr.h"
@@ -58,6 +59,59 @@ void ShiftColumns(PixelView<const Pixel> in, PixelView<Pixel> out, std::span<con
                 std::fill(row + band.begin, row + band.end, fill);
         }
     }
+}
+
+// Shears a raster in its own pixels. A row's pixels all come from that row, so rows move one at a time. A column band
+// takes its rows from a fixed distance away: bands that move towards row 0 are done first, going up from row 0 so that
+// each row is read before it is written, and the others going down. Row by row again keeps the rows in the cache.
+template <class Pixel>
+void ShiftRowsInPlace(PixelView<Pixel> view, std::span<const ShearBand> bands, Pixel fill) {
+    const int width = view.Width();
+    for (const ShearBand& band : bands) {
+        const int lost = std::min(std::abs(band.shift), width);
+        if (lost == 0) continue;
+        const bool leftwards = band.shift > 0;
+        for (int y = view.Height() - band.end; y < view.Height() - band.begin; ++y) {
+            Pixel* row = view.Row(y).data();
+            std::memmove(row + (leftwards ? 0 : lost), row + (leftwards ? lost : 0), (width - lost) * sizeof(Pixel));
+            std::fill_n(row + (leftwards ? width - lost : 0), lost, fill);
+        }
+    }
+}
+
+template <class Pixel>
+void ShiftColumnsInPlace(PixelView<Pixel> view, std::span<const ShearBand> bands, Pixel fill) {
+    const int height = view.Height();
+    const auto moveRow = [&](int y, bool towardsRowZero) {
+        Pixel* row = view.Row(y).data();
+        for (const ShearBand& band : bands) {
+            if (band.shift == 0 || (band.shift > 0) != towardsRowZero) continue;
+            const int from = y + band.shift;
+            if (from >= 0 && from < height)
+                std::copy_n(&view(band.begin, from), band.end - band.begin, row + band.begin);
+            else
+                std::fill(row + band.begin, row + band.end, fill);
+        }
+    };
+    for (int y = 0; y < height; ++y) moveRow(y, true);
+    for (int y = height - 1; y >= 0; --y) moveRow(y, false);
+}
+
+template <class Pixel>
+void ApplyInPlace(const Shear& shear, CGMBitmap& raster, Pixel fill) {
+    const PixelView<Pixel> view = ViewAs<Pixel>(raster);
+    if (view.IsEmpty()) return;
+    if (shear.shift == Shift::AlongRows)
+        ShiftRowsInPlace(view, shear.bands, fill);
+    else
+        ShiftColumnsInPlace(view, shear.bands, fill);
+}
+
+void ApplyInPlace(const Shear& shear, CGMBitmap& raster, uint8_t fill, uint8_t bytesPerPixel) {
+    if (bytesPerPixel == 1)
+        ApplyInPlace(shear, raster, fill);
+    else
+        ApplyInPlace(shear, raster, tagRGBQUAD{fill, fill, fill, fill});
 }
 
 // A target of another size than the source is left alone.
@@ -130,12 +184,8 @@ void CGMBitmap::RotateShearInPlace(unsigned cx, unsigned cy, double degrees, boo
         PlanShear(Shift::AlongRows, *this, cy, LimitShearAngle(threeShears ? std::atan(std::sin(radians)) : radians));
     const Shear vertical =
         PlanShear(Shift::AlongColumns, *this, cx, LimitShearAngle(threeShears ? radians / 2 : radians));
-    const BitmapPtr other = NewTarget(threeShears ? L"VShear" : L"HShear", *this, bytesPerPixel);
-
-    if (threeShears) {
-        Apply(vertical, *this, *other, fill, bytesPerPixel);
-        CopyDataFrom(other.get());
-    }
-    Apply(horizontal, *this, *other, fill, bytesPerPixel);
-    Apply(vertical, *other, *this, fill, bytesPerPixel);
+    // In the raster's own pixels: a page-sized target would double the memory of every page that is levelled.
+    if (threeShears) ApplyInPlace(vertical, *this, fill, bytesPerPixel);
+    ApplyInPlace(horizontal, *this, fill, bytesPerPixel);
+    ApplyInPlace(vertical, *this, fill, bytesPerPixel);
 }

@@ -113,10 +113,16 @@ int CGMSession::IncReferenceCount(const wchar_t* /*name*/) {
 }
 
 int CGMSession::DecReferenceCount(const wchar_t* /*name*/) {
-    std::shared_ptr<BYTEArrayAllocator> ended;  // freed after the lock is given up: unmapping memory takes a while
-    const std::scoped_lock lock(g_sessionMutex);
-    if (--m_referenceCount == 0 && g_session == this) ended = std::move(m_allocator);
-    return m_referenceCount;
+    std::shared_ptr<BYTEArrayAllocator> ended;
+    int count = 0;
+    {
+        const std::scoped_lock lock(g_sessionMutex);
+        if (--m_referenceCount == 0 && g_session == this) ended = std::move(m_allocator);
+        count = m_referenceCount;
+    }
+    // Outside the lock, since unmapping memory takes a while. What rasters of the host still use stays theirs.
+    if (ended) ended->Retire();
+    return count;
 }
 
 CGMSessionReference::CGMSessionReference(const wchar_t* name) : m_name(name) {

@@ -37,6 +37,30 @@ constexpr ScriptCharacters kScriptCharacters[] = {
      u"\u751F\u7528\u8005\u81EA\u8981\u9762"},
 };
 
+// How strongly a character that only one kind of Chinese writes speaks for simplified (above 0) or traditional (below
+// 0). Simplified text uses 个于与 all the time, and traditional text never 与; 與動業 are rarer, and 業 is misread on
+// simplified pages now and then. So a long page that shows none of the first is traditional.
+struct ChineseLean {
+    char16_t character;
+    int32_t weight;
+};
+
+constexpr ChineseLean kChineseLeans[] = {
+    {u'\u4E0E', 3}, {u'\u4E2A', 1}, {u'\u4E8E', 1}, {u'\u8207', -3}, {u'\u52D5', -2}, {u'\u696D', -1},
+};
+
+// A page that leans so far is of that kind; one that shows that little of simplified among so many ideographs is
+// traditional; in between it may be either.
+constexpr int32_t kSimplifiedLean = 4;
+constexpr int32_t kTraditionalLean = 1;
+constexpr int32_t kIdeographsToJudgeAbsence = 10;
+
+// Among the few glyphs that a page of broken or black letter gives at some threshold, one is misread now and then.
+constexpr int32_t kLeastGlyphsOfAScript = 2;
+
+// A Japanese page reads kana by the dozen; a Chinese page shows one now and then, misread.
+constexpr int32_t kLeastKana = 2;
+
 }  // namespace
 
 uint32_t ScriptsOf(char16_t character) {
@@ -52,6 +76,9 @@ void ScriptCensus::Add(char16_t character) {
     const uint32_t scripts = ScriptsOf(character);
     if (scripts == 0) return;
     ++m_scriptGlyphs;
+    if ((scripts & ~kScriptsHan) == 0 && scripts != kScriptJapanese) ++m_ideographs;
+    for (const ChineseLean& lean : kChineseLeans)
+        if (lean.character == character) m_chineseLean += lean.weight;
     ++m_bySet[scripts];
     for (size_t bit = 0; bit < kScriptCount; ++bit)
         if (scripts & (1u << bit)) ++m_counts[bit];
@@ -59,7 +86,7 @@ void ScriptCensus::Add(char16_t character) {
 
 uint32_t ScriptCensus::Scripts(const OSDResults* osd) const {
     if (!HasScriptText()) return 0;
-    const uint32_t scripts = Unrivalled(Candidates());
+    const uint32_t scripts = HanScripts(Unrivalled(Candidates()));
     return (scripts & kScriptsChinese) == kScriptsChinese ? ChineseScript(osd, scripts) : scripts;
 }
 
@@ -88,15 +115,14 @@ bool ScriptCensus::HasScriptText() const {
     // however many scripts use it.
     const int32_t arabic = CountOf(kScriptArabic);
     const int32_t others = m_scriptGlyphs - arabic;
-    const double arabicPercent = Percent(arabic, letters);
-    return arabic > 2 * others && (arabicPercent > 8 || (arabicPercent > 2 && arabic >= 2));
+    return arabic >= kLeastGlyphsOfAScript && arabic > 2 * others && Percent(arabic, letters) > 2;
 }
 
 uint32_t ScriptCensus::Candidates() const {
-    // A few misread glyphs of another script are no share of the page.
+    // A few misread glyphs of another script are no share of the page, and a single glyph is no evidence.
     uint32_t scripts = 0;
     for (size_t bit = 0; bit < kScriptCount; ++bit)
-        if (m_counts[bit] > 0 && 4 * m_counts[bit] > m_scriptGlyphs) scripts |= 1u << bit;
+        if (m_counts[bit] >= kLeastGlyphsOfAScript && 4 * m_counts[bit] > m_scriptGlyphs) scripts |= 1u << bit;
     return scripts;
 }
 
@@ -107,14 +133,29 @@ uint32_t ScriptCensus::Unrivalled(uint32_t candidates) const {
         const int32_t apart = CountApart(rival, script);
         return apart >= 2 && apart > 2 * CountApart(script, rival);
     };
+    // The two kinds of Chinese share nearly all they write, and are told apart by HanScripts.
+    const auto areChinese = [](uint32_t a, uint32_t b) { return (a | b) == kScriptsChinese; };
     uint32_t scripts = candidates;
     for (uint32_t script = 1; script < 1u << kScriptCount; script <<= 1) {
         if ((candidates & script) == 0) continue;
         for (uint32_t rival = 1; rival < 1u << kScriptCount; rival <<= 1) {
-            if (rival == script || (candidates & rival) == 0) continue;
+            if (rival == script || (candidates & rival) == 0 || areChinese(rival, script)) continue;
             if (outweighs(rival, script)) scripts &= ~script;
         }
     }
+    return scripts;
+}
+
+uint32_t ScriptCensus::HanScripts(uint32_t scripts) const {
+    if ((scripts & kScriptsChinese) == 0) return scripts;
+    // Ideographs alone make no Japanese page.
+    if (m_bySet[kScriptJapanese] < kLeastKana) scripts &= ~kScriptJapanese;
+    if ((scripts & kScriptsChinese) != kScriptsChinese) return scripts;
+
+    if (m_chineseLean >= kSimplifiedLean) return scripts & ~kScriptTraditionalChinese;
+    const bool showsTraditional = m_chineseLean < 0;
+    if (m_chineseLean <= kTraditionalLean && (showsTraditional || m_ideographs >= kIdeographsToJudgeAbsence))
+        return scripts & ~kScriptSimplifiedChinese;
     return scripts;
 }
 
@@ -122,12 +163,9 @@ uint32_t ScriptCensus::ChineseScript(const OSDResults* osd, uint32_t scripts) co
     if (!osd || !osd->HasScript()) return scripts;
     if (osd->script != kScriptSimplifiedChinese && osd->script != kScriptTraditionalChinese) return scripts;
 
-    // The plug-in saw Chinese; the glyphs that only one kind uses decide which, and failing them the plug-in.
-    const int32_t simplified = CountApart(kScriptSimplifiedChinese, kScriptTraditionalChinese);
-    const int32_t traditional = CountApart(kScriptTraditionalChinese, kScriptSimplifiedChinese);
-    if (simplified != traditional)
-        return simplified > traditional ? kScriptSimplifiedChinese : kScriptTraditionalChinese;
-    return osd->script;
+    // The glyphs could not tell which kind of Chinese the page is; the plug-in saw which. The other scripts that the
+    // glyphs showed stay.
+    return (scripts & ~kScriptsChinese) | static_cast<uint32_t>(osd->script);
 }
 
 std::wstring LanguageCodesOf(uint32_t scriptBits) {

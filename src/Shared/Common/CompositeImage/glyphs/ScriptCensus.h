@@ -30,11 +30,16 @@ private:
     bool HasScriptText() const;
     uint32_t Candidates() const;
     uint32_t Unrivalled(uint32_t candidates) const;
+    // Japanese needs kana, and the kinds of Chinese are told apart by the characters that only one of them writes.
+    uint32_t HanScripts(uint32_t scripts) const;
+    // When the glyphs leave both kinds of Chinese, a plug-in that saw one of them decides.
     uint32_t ChineseScript(const OSDResults* osd, uint32_t scripts) const;
 
     int32_t m_glyphs = 0;
     int32_t m_digits = 0;
     int32_t m_scriptGlyphs = 0;
+    int32_t m_ideographs = 0;                           // of any kind
+    int32_t m_chineseLean = 0;                          // above 0 simplified, below traditional
     std::array<int32_t, kScriptCount> m_counts{};       // by bit number; an ideograph can count for several
     std::array<int32_t, 1u << kScriptCount> m_bySet{};  // by the ScriptBits of the character
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/PixelView.h"
 #include "lines/Frames.h"
 
 namespace lines {
@@ -217,7 +218,77 @@ private:
     std::vector<Course> m_columns;
 };
 
+// The ink of a rule across one column of a horizontal line, or one row of a vertical one.
+class RuleCrossSections {
+public:
+    RuleCrossSections(const CGMBitmap& mono, Axis axis) : m_mono(ViewOf(mono)), m_axis(axis) {}
+
+    // The middle of the ink nearest to `across` at `along`, unless that ink reaches farther than `reach` from it, as a
+    // crossing rule or text that touches the rule do.
+    std::optional<double> MiddleAt(int along, int across, int reach) const {
+        std::optional<int> nearest;
+        for (int distance = 0; distance <= reach && !nearest; ++distance) {
+            if (IsInk(along, across - distance)) nearest = across - distance;
+            if (IsInk(along, across + distance)) nearest = across + distance;
+        }
+        if (!nearest) return std::nullopt;
+        int low = *nearest;
+        int high = *nearest;
+        while (IsInk(along, low - 1) && across - low <= reach) --low;
+        while (IsInk(along, high + 1) && high - across <= reach) ++high;
+        if (across - low > reach || high - across > reach) return std::nullopt;
+        return (low + high) / 2.0;
+    }
+
+    int Length() const { return m_axis == Axis::Horizontal ? m_mono.Width() : m_mono.Height(); }
+
+private:
+    bool IsInk(int along, int across) const {
+        const int x = m_axis == Axis::Horizontal ? along : across;
+        const int y = m_axis == Axis::Horizontal ? across : along;
+        return x >= 0 && y >= 0 && x < m_mono.Width() && y < m_mono.Height() && m_mono(x, y) == kMonoBlack;
+    }
+
+    PixelView<const uint8_t> m_mono;
+    Axis m_axis;
+};
+
+// The median middle of the rule along the whole line, in input pixels.
+std::optional<double> RuleMiddle(const CGMBitmap& mono, const WorkGeometry& geometry, const OrthoLine& line, Axis axis,
+                                 int reach) {
+    const Course course = CourseOf(line, axis);
+    const RuleCrossSections sections(mono, axis);
+    const int across = geometry.InputPixel(course.fromLevel);
+    const int last = std::min(geometry.InputPixel(course.to), sections.Length() - 1);
+    std::vector<double> middles;
+    for (int along = std::max(geometry.InputPixel(course.from), 0); along <= last; ++along) {
+        if (const std::optional<double> middle = sections.MiddleAt(along, across, reach)) middles.push_back(*middle);
+    }
+    if (middles.empty()) return std::nullopt;
+    const auto median = middles.begin() + std::ssize(middles) / 2;
+    std::ranges::nth_element(middles, median);
+    return *median;
+}
+
 }  // namespace
+
+void CentreLinesOnInk(std::span<OrthoTable> tables, const CGMBitmap& mono) {
+    const WorkGeometry geometry(mono);
+    for (OrthoTable& table : tables) {
+        // Far enough for a line that lies on its rule's edge, or a point off it, to see the whole rule.
+        const int reach = 2 * geometry.pad + 2 * geometry.ToPixels(2 * table.halfLineThickness);
+        for (OrthoLine& line : table.lines) {
+            const bool horizontal = line.y1 == line.y2;
+            if (horizontal == (line.x1 == line.x2)) continue;
+            const Axis axis = horizontal ? Axis::Horizontal : Axis::Vertical;
+            const std::optional<double> middle = RuleMiddle(mono, geometry, line, axis, reach);
+            if (!middle) continue;
+            const Course course = CourseOf(line, axis);
+            const double level = geometry.InputPoints(*middle);
+            SetCourse(line, axis, {course.from, course.to, level, level});
+        }
+    }
+}
 
 std::vector<OrthoTable> BuildTables(LineLists& lines, const WorkGeometry& geometry, bool toleranceWidened) {
     const FrameLimits limits = LimitsFor(lines, geometry);

@@ -36,6 +36,8 @@ struct WorkGeometry {
     double ShiftToInput() const { return ToPoints(-Margin()); }
     // Input points carry the half point of both conversions that lead to them; a place on the page must not.
     double InputPoints(double inputPixels) const { return ToPoints(inputPixels + Margin()) + ShiftToInput(); }
+    // The input's pixel at a place in input points.
+    int32_t InputPixel(double inputPoints) const { return Round((inputPoints - InputPoints(0)) / pointsPerPixel); }
     // What to add to input points for points from the page's corner.
     double PageOrigin(int32_t offset) const { return offset * pointsPerPixel - InputPoints(0); }
     // The input's pixel at a place in work points.

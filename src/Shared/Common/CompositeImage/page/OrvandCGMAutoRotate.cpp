@@ -1,6 +1,9 @@
 #include "page/OrvandCGMAutoRotate.h"
 
+#include <optional>
+
 #include "glyphs/CGMDarkForestAutoRotate.h"
+#include "page/WorkingMono.h"
 #include "shapes/CGMAutoRotate.h"
 
 void OrvandCGMAutoRotate::Process() {
@@ -24,16 +27,43 @@ void OrvandCGMAutoRotate::Process() {
     Succeed();
 }
 
+namespace {
+
+// Where the working mono's threshold reads light, blurred print of a low resolution, its letters swell and run into
+// each other, and few of them vote. At this threshold they keep apart.
+constexpr uint8_t kLighterThreshold = 160;
+
+// The vote on a lighter mono of the page, when it decides.
+std::optional<double> LighterVote(CGMBitmap& page, bool& deskewWanted) {
+    if (page.IsMono()) return std::nullopt;
+    page::ContrastedGray gray = page::CreateWorkingGray(page);
+    const page::WorkingMono lighter = page::Binarize(std::move(gray.raster), {.threshold = kLighterThreshold});
+    if (!lighter.raster) return std::nullopt;
+    CGMDarkForestAutoRotate vote(lighter.raster.get());
+    if (!Succeeds(vote) || vote.GetConfidence() == 0) return std::nullopt;
+    deskewWanted = vote.IsDeskewWanted();
+    return vote.GetAngle();
+}
+
+}  // namespace
+
 bool OrvandCGMAutoRotate::Decide() {
     CGMDarkForestAutoRotate vote(m_workingMono.get());
     const bool decided = Succeeds(vote);
     m_deskewWanted = vote.IsDeskewWanted();
-    m_voteSplit = !decided;
-    if (decided) {
+    if (decided && vote.GetConfidence() > 0) {
         m_angle = vote.GetAngle();
         m_confidence = vote.GetConfidence();
         return true;
     }
+    if (const std::optional<double> angle = LighterVote(*m_input, m_deskewWanted)) {
+        m_angle = *angle;
+        m_confidence = 1;
+        return true;
+    }
+    // Too few glyphs to vote at all.
+    if (decided) return true;
+    m_voteSplit = true;
 
     // The alignment of the shapes always finds some turn, even on a picture; it may only break a tie of the glyphs.
     CGMAutoRotate alignment(m_workingMono.get());

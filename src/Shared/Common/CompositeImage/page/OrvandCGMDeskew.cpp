@@ -21,13 +21,15 @@ void OrvandCGMDeskew::Process() {
     m_angle = deskew.GetSkewAngle();
 
     if (m_options.apply && m_angle != 0 && std::abs(m_angle) < kLargestSkewDegrees) {
-        if (m_options.noPadding)
+        if (!m_options.noPadding) {
+            if (!PadRasters()) return;
+        } else if (!m_options.turnInput) {
             m_output = CopyBitmap(L"OrvandCGMDeskew", *m_input);
-        else if (!PadRasters())
-            return;
-        if (!m_output) return;
+            if (!m_output) return;
+        }
+        CGMBitmap& page = m_output ? *m_output : *m_input;
         m_workingMono->RotateShearInPlace(0, 0, -m_angle, false, false);
-        m_output->RotateShearInPlace(0, 0, -m_angle, false, false);
+        page.RotateShearInPlace(0, 0, -m_angle, false, false);
         if (m_colorMask) m_colorMask->RotateShearInPlace(0, 0, -m_angle, false, true);
     }
     Succeed();

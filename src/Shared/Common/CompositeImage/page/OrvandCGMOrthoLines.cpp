@@ -6,6 +6,7 @@
 #include "core/Units.h"
 #include "lines/CGMInverseCells.h"
 #include "lines/CGMMarkLines.h"
+#include "lines/Tables.h"
 #include "page/Graphics.h"
 
 namespace {
@@ -78,6 +79,7 @@ void OrvandCGMOrthoLines::Process() {
         m_output->ApplyMask(mask.get(), &m_lineColor);
 
         m_tables = lines.GetTables();
+        ::lines::CentreLinesOnInk(m_tables, *inverseCells.GetInverted());
         m_verticalRules = lines.GetVerticalRules();
         m_horizontalRules = lines.GetHorizontalRules();
         if (rules) {

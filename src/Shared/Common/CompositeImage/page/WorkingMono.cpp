@@ -46,6 +46,8 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
           static_cast<int>(paper.GetVerdict()));
     ContrastedGray adjusted = AdjustContrast(*gray);
     adjusted.levelled = paper.IsLevelled();
+    const bool paperFound = paper.GetVerdict() == paper::PaperVerdict::Light || adjusted.levelled;
+    if (paperFound) adjusted.paperLevel = static_cast<uint8_t>(std::clamp(measures.paperLevel, 0, 255));
     return adjusted;
 }
 
@@ -56,13 +58,15 @@ uint8_t AnglesThreshold(uint8_t threshold, bool levelled) {
 
 namespace {
 
+// Each step works on the raster where it lies, as nothing reads it as it was.
 WorkingMono Clean(BitmapPtr mono, Binarization binarization, bool detectPolarity) {
-    CGMMonoNoiseFilter noise(mono.get());
-    if (!Replace(mono, noise)) return {};
+    CGMMonoNoiseFilter noise(mono.get(), /*inPlace=*/true);
+    if (!Succeeds(noise)) return {};
     bool inverse = false;
     if (detectPolarity) {
-        CGMDetectWhiteOnBlack polarity(mono.get());
-        if (!Replace(mono, polarity)) return {};
+        CGMDetectWhiteOnBlack polarity(mono.get(), /*keepDarkOnLight=*/true);
+        if (!Succeeds(polarity)) return {};
+        if (polarity.GetOutput()) mono.reset(polarity.TakeOutput());
         inverse = polarity.IsWhiteOnBlack();
     }
     if (binarization.dilation != 0 && !Replace(mono, CGMDilateMono(mono.get(), binarization.dilation))) return {};

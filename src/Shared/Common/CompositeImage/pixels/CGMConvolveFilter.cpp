@@ -20,7 +20,7 @@ void CGMConvolveFilter::Process() {
     CopyIntoFrame(ViewOf(*m_input), ViewOf(*m_readCopy), kFrame, kMonoWhite);
 }
 
-void CGMConvolveFilter::RefreshReadCopy() { CopyPixels(*m_output, BoundsOf(*m_output), *m_readCopy, kFrame, kFrame); }
+void CGMConvolveFilter::RefreshReadCopy() { CopyPixels(Target(), BoundsOf(Target()), *m_readCopy, kFrame, kFrame); }
 
 PixelView<const uint8_t> CGMConvolveFilter::ReadCopy() const {
     const PixelView<const uint8_t> framed = ViewOf(*m_readCopy);

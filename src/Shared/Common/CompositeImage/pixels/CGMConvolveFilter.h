@@ -46,6 +46,8 @@ protected:
     void Process() override;
     // Lets the next pass read what the last one wrote.
     void RefreshReadCopy();
+    // What the passes write: the output, or the input itself for a filter that works in place.
+    CGMBitmap& Target() const { return m_output ? *m_output : *m_input; }
     // Without its frame, which lies around the view in memory.
     PixelView<const uint8_t> ReadCopy() const;
 

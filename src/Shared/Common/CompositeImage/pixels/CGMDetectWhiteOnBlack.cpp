@@ -22,6 +22,7 @@ void CGMDetectWhiteOnBlack::Process() {
     if (!HasInput() || !m_input->IsMono() || m_input->IsTransparent()) return;
 
     m_whiteOnBlack = IsMostlyBlack(ViewOf(*m_input).Pixels());
+    if (!m_whiteOnBlack && m_keepDarkOnLight) return Succeed();
     m_output = m_whiteOnBlack ? Run(CGMDilateEdges(m_input)) : CopyBitmap(L"WhiteOnBlack", *m_input);
     if (!m_output) return;
     if (m_whiteOnBlack) m_output->Invert();

@@ -52,7 +52,7 @@ void CGMLinesMonoNoiseFilter::ProcessLines() {
 // Writes only these rows of the output, and reads none of it.
 void CGMLinesMonoNoiseFilter::StraightenRows(int begin, int end) {
     const PixelView<const uint8_t> in = ReadCopy();
-    const PixelView<uint8_t> out = ViewOf(*m_output);
+    const PixelView<uint8_t> out = ViewOf(Target());
     const CGMExtents inner = out.Bounds().Inflated(-1, -1);
     std::vector<uint8_t> flaws(out.Width());
     for (int y = begin; y < end; ++y) {

@@ -5,8 +5,10 @@
 
 void CGMMonoNoiseFilter::Process() {
     if (!HasInput()) return;
-    m_output = NewBitmapLike(L"MonoNoiseFilter", *m_input, 1, NewPixels::Unset);
-    if (!m_output) return;
+    if (!m_inPlace) {
+        m_output = NewBitmapLike(L"MonoNoiseFilter", *m_input, 1, NewPixels::Unset);
+        if (!m_output) return;
+    }
     CGMConvolveFilter::Process();
     m_removedCount = 0;
     ProcessPixels();
@@ -21,7 +23,7 @@ void CGMMonoNoiseFilter::RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int c
     constexpr uint8_t kFill = static_cast<uint8_t>(kMonoBlack - kMonoWhite);
 
     const PixelView<const uint8_t> in = ReadCopy();
-    const PixelView<uint8_t> out = ViewOf(*m_output);
+    const PixelView<uint8_t> out = ViewOf(Target());
     // What is to be added to each pixel of a row.
     std::vector<uint8_t> changes(out.Width());
     for (int y = 0; y < out.Height(); ++y) {

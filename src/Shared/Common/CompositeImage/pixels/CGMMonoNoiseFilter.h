@@ -5,10 +5,12 @@
 #include "core/Units.h"
 #include "pixels/CGMConvolveFilter.h"
 
-// Removes lone black pixels and fills lone white ones. How many it removed tells how noisy the page is.
+// Removes lone black pixels and fills lone white ones. How many it removed tells how noisy the page is. A caller that
+// has no more use for the raster as it was can have it filtered in place; the step then makes no output.
 class CGMMonoNoiseFilter : public CGMConvolveFilter {
 public:
-    explicit CGMMonoNoiseFilter(CGMBitmap* input) : CGMConvolveFilter(input) {}
+    explicit CGMMonoNoiseFilter(CGMBitmap* input, bool inPlace = false)
+        : CGMConvolveFilter(input), m_inPlace(inPlace) {}
 
     void Process() override;
     const wchar_t* GetName() const override { return L"CGMMonoNoiseFilter"; }
@@ -27,5 +29,6 @@ protected:
     void RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int columns);
 
 private:
+    bool m_inPlace;
     uint32_t m_removedCount = 0;
 };
