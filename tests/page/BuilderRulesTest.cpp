@@ -45,6 +45,13 @@ TEST(BuilderRules, TheLineBuilderTakesTheGreyLevelsThatThePictureBuilderOnlyOffe
     EXPECT_FALSE(HasLineLevels(20, 5.1));
 }
 
+TEST(BuilderRules, ALightGroundIsNearThePaper) {
+    EXPECT_EQ(LightGroundLevel(255), 224);
+    EXPECT_EQ(LightGroundLevel(250), 219);
+    EXPECT_EQ(LightGroundLevel(196), 165);
+    EXPECT_EQ(LightGroundLevel(20), 0);
+}
+
 TEST(BuilderRules, ASolidLineHasLittleWhiteAlongIt) {
     const auto line = [](double shortPt, double longPt, double whiteDepth, double fill = 1, bool colorful = false) {
         return LineMeasures{shortPt, longPt, shortPt / longPt, whiteDepth, fill, colorful};

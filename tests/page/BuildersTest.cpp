@@ -234,19 +234,25 @@ TEST(ImageBuilder, TheColourClassLimitsTheLevelsAndALargePictureIsHalved) {
 constexpr Box kLabelledPhoto{40, 130, 350, 270};
 constexpr Box kLabelLines[] = {{110, 240, 200, 13}, {110, 256, 200, 13}};
 
-DrawnPage LabelledPhotoPage(unsigned dpi) {
-    DrawnPage drawn = SpecimenPage(dpi);
+DrawnPage LabelledPhotoPage(unsigned dpi, tagRGBQUAD paper = kWhite) {
+    DrawnPage drawn(kPageSidePt, kPageSidePt, dpi, paper);
+    drawn.Prose({36, 30, 360, 70});
     drawn.Picture(kLabelledPhoto);
-    drawn.Fill({100, 230, 100, 50}, kWhite);
+    drawn.Fill({100, 230, 100, 50}, paper);
     drawn.Text(110, 250, "The harbour", {.font = Font::Sans});
     drawn.Text(110, 266, "before noon", {.font = Font::Sans});
     return drawn;
 }
 
+// On grey paper the label is as light as the paper, which is light enough.
 TEST(ImageBuilder, LinesOfTextAreLiftedOffAPicture) {
-    for (const unsigned dpi : {300u, 400u}) {
-        SCOPED_TRACE(dpi);
-        const Specimen specimen(LabelledPhotoPage(dpi), 24);
+    const struct {
+        unsigned dpi;
+        tagRGBQUAD paper;
+    } cases[] = {{300, kWhite}, {400, kWhite}, {300, Rgb(196, 196, 196)}};
+    for (const auto& [dpi, paper] : cases) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi, paper " << int{paper.green});
+        const Specimen specimen(LabelledPhotoPage(dpi, paper), 24);
         ASSERT_EQ(specimen.pictures.size(), 1u);
         for (const Box& line : kLabelLines) EXPECT_GT(specimen.TextInkIn(line), 1500);
 
@@ -256,6 +262,16 @@ TEST(ImageBuilder, LinesOfTextAreLiftedOffAPicture) {
             pixels(104) - photo.GetDx(), pixels(kPageSidePt - 276) - photo.GetDy(), pixels(92), pixels(42));
         EXPECT_FALSE(BoundingBox(ColorViewOf(photo).Crop(label), [](tagRGBQUAD c) { return Luma(c) < 128; }).valid);
     }
+}
+
+// No pixel of it is as dark as the crop of a picture looks for.
+TEST(ImageBuilder, APalePictureIsKeptWhole) {
+    constexpr Box kPale{40, 130, 350, 270};
+    DrawnPage drawn = SpecimenPage();
+    drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
+    const Specimen specimen(drawn, 8);
+    ASSERT_EQ(specimen.pictures.size(), 1u);
+    EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
 }
 
 TEST(ImageBuilder, SearchableTextDropsAPictureButKeepsItsLines) {

@@ -190,11 +190,22 @@ TEST(ClassificationRules, TextBesideALargeShapeMayBeFramed) {
         block.largest = {.width = 360, .height = 360, .inkPixels = 360 * 360};
         return block;
     };
+    // Beside twice the text of the table, a drawing that inks a share of its box of 2 x 3 inches, or a little more.
+    const auto drawn = [&](double density, int32_t height = 900) {
+        BlockMeasures block = with(12, 20);
+        block.text = 200;
+        block.shapes = 201;
+        block.largest = {.width = 600, .height = height, .inkPixels = static_cast<int32_t>(600 * height * density)};
+        return block;
+    };
     ExpectVerdicts({
         {"dense", with(6), {Text, Border}},
         {"dense, beside much ink", with(6, 31), {Picture, Border}},
         {"dense, beside a photograph", photographed(with(6, 24)), {TextBesidePicture, Border}},
         {"dense, beside a photograph, on a page without text", photographed(with(6, 24)), {Text}, {.noText = true}},
+        {"dense, beside a drawing", drawn(0.2), {TextBesidePicture, Border}},
+        {"dense, beside an outline", drawn(0.19), {Text, Border}},
+        {"dense, in a drawing's box", drawn(0.2, 903), {Text, Border}},
         {"dense, on a page without text", with(6), {Text}, {.noText = true}},
         {"loose", with(7), {Picture, Border}},
         {"sparse", with(49), {Picture, Border}},

@@ -112,7 +112,7 @@ void DrawnPage::Table(const Box& box, int rows, int columns, double thicknessPt,
     }
 }
 
-void DrawnPage::Picture(const Box& box, uint32_t seed) {
+void DrawnPage::Picture(const Box& box, uint32_t seed, PictureTones tones) {
     const PixelView<tagRGBQUAD> view = View().Crop(PixelsOf(box));
     std::minstd_rand random(seed);
     for (int y = 0; y < view.Height(); ++y) {
@@ -120,7 +120,9 @@ void DrawnPage::Picture(const Box& box, uint32_t seed) {
             const double u = PixelsToPoints(x, m_dpi) / 30 + seed;
             const double v = PixelsToPoints(y, m_dpi) / 24;
             const int grain = static_cast<int>(random() % 17) - 8;
-            const auto level = [grain](double wave) { return static_cast<uint8_t>(115 + 85 * wave + grain); };
+            const auto level = [&](double wave) {
+                return static_cast<uint8_t>(tones.middle + tones.swing * wave + grain);
+            };
             view(x, y) = Rgb(level(std::sin(u + v / 2)), level(std::sin(v - u / 3)), level(std::cos(u * 0.7 + v)));
         }
     }

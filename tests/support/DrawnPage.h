@@ -18,6 +18,12 @@ struct TextStyle {
     tagRGBQUAD color = kBlack;
 };
 
+// Each channel of a drawn picture swings about its middle level.
+struct PictureTones {
+    int middle = 115;
+    int swing = 85;
+};
+
 // A rectangle in points from the top left corner of the page, as a reader sees it.
 struct Box {
     double x;
@@ -40,7 +46,7 @@ public:
     void Frame(const Box& box, double thicknessPt, tagRGBQUAD color = kBlack);
     void Table(const Box& box, int rows, int columns, double thicknessPt, tagRGBQUAD color = kBlack);
     // Smooth colours with some grain, like a photograph.
-    void Picture(const Box& box, uint32_t seed = 1);
+    void Picture(const Box& box, uint32_t seed = 1, PictureTones tones = {});
     // One line of ASCII text; returns its width in points.
     double Text(double x, double baseline, std::string_view text, const TextStyle& style = {});
     // Fills the box with lines of English prose.

@@ -1,5 +1,7 @@
 #include "page/BuilderRules.h"
 
+#include <algorithm>
+
 #include "core/Units.h"
 
 namespace page {
@@ -42,6 +44,11 @@ bool HasLineLevels(double dominantPercentOf8, double errorOf16) {
 }
 
 bool MayHoldInverseText(double inkPercent) { return inkPercent > 70.0; }
+
+uint8_t LightGroundLevel(uint8_t paperLevel) {
+    constexpr int kLightOnWhite = 224;
+    return static_cast<uint8_t>(std::clamp(paperLevel - (255 - kLightOnWhite), 0, kLightOnWhite));
+}
 
 bool IsOnLightGround(double lightPercent) { return lightPercent > 25.0; }
 

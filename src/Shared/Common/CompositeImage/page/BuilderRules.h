@@ -36,8 +36,9 @@ bool HasLineLevels(double dominantPercentOf8, double errorOf16);
 bool MayHoldInverseText(double inkPercent);
 
 // A line of type found in a picture can be lifted off it only where enough of its ground is light; over a dark part
-// of the picture it belongs to the picture.
-constexpr uint8_t kLightGround = 224;
+// of the picture it belongs to the picture. Light is near the paper: on white paper from 224 up, on grey paper as far
+// below the paper's own level.
+uint8_t LightGroundLevel(uint8_t paperLevel);
 bool IsOnLightGround(double lightPercent);
 
 // A picture that a palette of 256 colours shows well, judged by how many of its pixels the palette counts.

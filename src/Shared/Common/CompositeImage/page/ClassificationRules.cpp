@@ -202,6 +202,13 @@ bool HoldsSolidPicture(const BlockMeasures& block) {
            SquarenessPercent(shape) >= 20.0;
 }
 
+bool HoldsDrawnPicture(const BlockMeasures& block) {
+    const ShapeMeasures& shape = block.largest;
+    const double boxSqIn = Ratio(shape.BoxArea(), static_cast<double>(shape.xDpi) * shape.yDpi);
+    return shape.SquarePoints(shape.inkPixels) > kPointsPerInch * kPointsPerInch && shape.Density() >= 0.2 &&
+           SquarenessPercent(shape) >= 20.0 && boxSqIn <= 0.5 * block.areaSqIn;
+}
+
 bool IsShortRule(const ShapeMeasures& shape) {
     const auto [shortSide, longSide] = std::minmax(shape.width, shape.height);
     return PixelsToPoints(longSide, shape.xDpi) >= 36.0 && Ratio(shortSide, longSide) <= 0.1 && shape.Density() >= 0.4;
@@ -213,10 +220,10 @@ BlockVerdict ClassifyBlock(const BlockMeasures& block, const PageTraits& traits)
 
     if (MayBeFramedText(block)) {
         if (traits.noText) return {ClassifyUnframedBlock(block, traits)};
-        // When the large shape is no frame but a photograph, the text builder would take it for text.
+        // When the large shape is no frame but a photograph or a drawing, the text builder would take it for text.
         const BlockKind kind = ClassifyUnframedBlock(block, traits);
-        return {kind == BlockKind::Text && HoldsSolidPicture(block) ? BlockKind::TextBesidePicture : kind,
-                BlockProbe::Border};
+        const bool besidePicture = HoldsSolidPicture(block) || HoldsDrawnPicture(block);
+        return {kind == BlockKind::Text && besidePicture ? BlockKind::TextBesidePicture : kind, BlockProbe::Border};
     }
     if (traits.scriptIsText || IsFormLine(block)) return {BlockKind::Text};
     return {MayBeLine(block, traits) ? BlockKind::ThinPicture : BlockKind::Picture,

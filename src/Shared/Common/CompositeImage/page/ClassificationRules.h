@@ -110,6 +110,9 @@ bool IsDustWorthKeeping(std::span<const ShapeMeasures> shapes);
 // For a block of text: a photograph set into it. It may cover little of the block, but it is one solid, compact shape
 // that no letter or rule resembles.
 bool HoldsSolidPicture(const BlockMeasures& block);
+// For a block of text: a line drawing beside it. It is less solid than a photograph, but it inks a fair part of its
+// box, which no frame or rule around text does, and it lies beside the text, not around it.
+bool HoldsDrawnPicture(const BlockMeasures& block);
 
 // For a block whose shapes are all dust: a rule too short for the line finder, such as the stroke between two columns
 // of a small table. Its box is small, but it is line art, not a speck.

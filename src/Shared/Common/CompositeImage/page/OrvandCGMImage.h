@@ -21,6 +21,7 @@ struct OrthoLine;
 struct OSDResults;
 
 namespace page {
+struct Binarization;
 enum class BlockKind;
 enum class GrayKind;
 struct BlockMeasures;
@@ -165,9 +166,9 @@ private:
     bool Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet, bool cleanNoise);
     void TurnAsDetected(CGMBitmap& work, CGMBitmap& mono);
     bool FindBestMono(CGMBitmap& work, page::WorkingMono& mono, CGMDarkForestText& detector);
-    // The percentage of shapes that the detector recognises.
-    static double DarkForestImprovalAttempt(CGMBitmap& gray, uint8_t threshold, uint8_t dilation,
-                                            CGMDarkForestText& detector);
+    // The percentage of shapes that the detector recognises in the mono that `gray` gives; `mono` takes that mono.
+    static double DarkForestImprovalAttempt(CGMBitmap& gray, page::Binarization binarization,
+                                            CGMDarkForestText& detector, page::WorkingMono& mono);
 
     // Block classification and the builders
 

@@ -238,15 +238,19 @@ bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkFor
     mono = {};
     const page::ContrastedGray gray = page::CreateWorkingGray(work);
     if (!gray.raster) return false;
+    m_paperLevel = gray.paperLevel;
     const page::Binarization first{m_monoThreshold, m_monoDilation};
     mono = page::Binarize(*gray.raster, first);
     if (!mono.raster) return false;
 
+    // The search mostly settles on its latest attempt, whose mono is then kept rather than made again.
     page::Binarization lastRead = first;
+    WorkingMono lastMono;
     double lastScore = ReadMono(*mono.raster, detector);
     const auto attempt = [&](page::Binarization binarization) {
         lastRead = binarization;
-        lastScore = DarkForestImprovalAttempt(*gray.raster, binarization.threshold, binarization.dilation, detector);
+        lastMono = {};
+        lastScore = DarkForestImprovalAttempt(*gray.raster, binarization, detector, lastMono);
         return lastScore;
     };
     const page::Binarization best = page::SearchBinarization({.binarization = first,
@@ -259,15 +263,17 @@ bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkFor
     m_adaptiveThreshold = best.threshold;
     m_adaptiveDilation = best.dilation;
 
+    // The detector is left with what it read at the values chosen.
+    if (best != lastRead) attempt(best);
     // A dilation helps the recogniser, but blocks are cut from the strokes as they are.
     page::Binarization built = first;
     if (best.threshold != first.threshold) {
         m_monoThreshold = best.threshold;
         built = best;
-        mono = page::Binarize(*gray.raster, built);
+        mono = built == lastRead ? std::move(lastMono) : page::Binarize(*gray.raster, built);
         if (!mono.raster) return false;
     }
-    if (best != lastRead) attempt(best);
+    lastMono = {};
     if (!page::KeepsTurnedMono(mono.inverse, lastScore)) {
         mono = page::Binarize(*gray.raster, built, /*detectPolarity=*/false);
         if (!mono.raster) return false;
@@ -279,8 +285,8 @@ bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkFor
     return true;
 }
 
-double OrvandCGMImage::DarkForestImprovalAttempt(CGMBitmap& gray, uint8_t threshold, uint8_t dilation,
-                                                 CGMDarkForestText& detector) {
-    const WorkingMono mono = page::Binarize(gray, {threshold, dilation});
+double OrvandCGMImage::DarkForestImprovalAttempt(CGMBitmap& gray, page::Binarization binarization,
+                                                 CGMDarkForestText& detector, WorkingMono& mono) {
+    mono = page::Binarize(gray, binarization);
     return mono.raster ? ReadMono(*mono.raster, detector) : 0;
 }

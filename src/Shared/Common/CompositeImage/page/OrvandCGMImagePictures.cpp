@@ -57,13 +57,12 @@ BitmapPtr InvertedTextBand(CGMBitmap& mono) {
 uint8_t LevelOf(uint8_t gray) { return gray; }
 uint8_t LevelOf(tagRGBQUAD color) { return Luma(color); }
 
-double LightPercent(const CGMBitmap& raster, const CGMExtents& rectangle) {
+double LightPercent(const CGMBitmap& raster, const CGMExtents& rectangle, uint8_t lightLevel) {
     return VisitPixels(raster, [&](auto view) {
         const auto area = view.Crop(rectangle);
         int64_t light = 0;
         for (int y = 0; y < area.Height(); ++y)
-            light +=
-                std::ranges::count_if(area.Row(y), [](auto pixel) { return LevelOf(pixel) >= page::kLightGround; });
+            light += std::ranges::count_if(area.Row(y), [=](auto pixel) { return LevelOf(pixel) >= lightLevel; });
         return Percent(static_cast<double>(light), static_cast<double>(area.Area()));
     });
 }
@@ -196,7 +195,7 @@ bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGM
 bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                                      const CGMDarkForestText& detector) {
     const CutPlaces places = PlacesOf(block, mono, line);
-    if (!page::IsOnLightGround(LightPercent(block, places.inBlock))) return true;
+    if (!page::IsOnLightGround(LightPercent(block, places.inBlock, page::LightGroundLevel(m_paperLevel)))) return true;
     return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, CGMBitmap& textMono) {
         return ProcessOCRTextComponent(text, textMono, {}, detector);
     });
@@ -254,13 +253,22 @@ bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, cons
                                  BitmapPtr pictureOwner) {
     BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
     const bool wasHalved = halved != nullptr;
-    CGMCropWhite crop(halved ? halved.get() : &picture, {.darkThreshold = true});
-    const BitmapPtr cropped = Run(crop);
+    CGMBitmap& source = halved ? *halved : picture;
+    CGMCropWhite crop(&source, {.darkThreshold = true});
+    BitmapPtr cropped = Run(crop);
+    bool allWhite = crop.IsAllWhite();
+    // A pale picture has no pixel as dark as that crop looks for, and would be dropped whole; it is cut to what is not
+    // paper instead.
+    if (cropped && allWhite) {
+        CGMCropWhite paleCrop(&source);
+        cropped = Run(paleCrop);
+        allWhite = paleCrop.IsAllWhite();
+    }
     // The crop is all that is read from here on, so the rasters it was cut from go before the component is copied.
     halved.reset();
     pictureOwner.reset();
     if (!cropped) return false;
-    if (crop.IsAllWhite()) return true;
+    if (allWhite) return true;
 
     const page::LineMeasures sides = MeasureSides(*cropped);
     const bool mayBeLine = options.thin || (!options.useDct && sides.sideRatio < 0.1 && sides.shortSidePt < 8.0);

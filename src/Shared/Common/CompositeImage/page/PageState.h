@@ -34,6 +34,8 @@ struct PageState {
     uint8_t m_monoDilation = 0;
     uint8_t m_adaptiveThreshold = kDefaultThreshold;
     uint8_t m_adaptiveDilation = 0;
+    // The level of the page's paper, as the working mono measured it; white where no paper was found.
+    uint8_t m_paperLevel = 255;
 
     double m_wasAutoRotated = 0;
     double m_wasDeskewed = 0;

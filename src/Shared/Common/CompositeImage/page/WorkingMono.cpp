@@ -46,6 +46,8 @@ ContrastedGray CreateWorkingGray(CGMBitmap& source) {
           static_cast<int>(paper.GetVerdict()));
     ContrastedGray adjusted = AdjustContrast(*gray);
     adjusted.levelled = paper.IsLevelled();
+    const bool paperFound = paper.GetVerdict() == paper::PaperVerdict::Light || adjusted.levelled;
+    if (paperFound) adjusted.paperLevel = static_cast<uint8_t>(std::clamp(measures.paperLevel, 0, 255));
     return adjusted;
 }
 

@@ -9,7 +9,8 @@ namespace page {
 struct ContrastedGray {
     BitmapPtr raster;  // null when a step failed
     bool stretched = false;
-    bool levelled = false;  // its paper was grey or uneven, and has been made white
+    bool levelled = false;     // its paper was grey or uneven, and has been made white
+    uint8_t paperLevel = 255;  // the source's paper, where its cells were found to be paper; else white
 };
 
 // The page as the detectors read it: black and white, without lone specks, and always dark on light.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <utility>
 #include <vector>
 
 #include "core/Units.h"
@@ -60,36 +62,105 @@ Palette EvenPalette() {
     return palette;
 }
 
-// Maps every `step`-th colour, a run of equal ones at a time. `indices` is either empty or takes the index of each.
-Fit Map(std::span<const tagRGBQUAD> colors, size_t step, const Palette& palette, std::span<uint8_t> indices = {}) {
-    NearestColor nearest(palette.colors, palette.transparentIndex);
-    const auto sample = [&](size_t i) { return Packed(colors[i * step]) & kRgbBits; };
-    Fit fit;
-    fit.mapped = static_cast<uint32_t>(colors.size() / step);
-    for (uint32_t begin = 0, end = 0; begin < fit.mapped; begin = end) {
-        const uint32_t color = sample(begin);
-        do ++end;
-        while (end < fit.mapped && sample(end) == color);
-        const uint32_t run = end - begin;
+// Where a colour goes, and how far it lies from the entry that it goes to.
+struct Mapping {
+    NearestColor::Match match{kBlackIndex};
+    enum class Kind { Transparent, White, Other } kind = Kind::Other;
+};
 
-        NearestColor::Match match{kBlackIndex};
-        if (color == Packed(kTransparentColor) || SameRgb(Unpacked(color), palette.transparentColor)) {
-            match.index = palette.transparentIndex;
-            fit.transparent += run;
-        } else if (color == kPackedWhite) {
-            match.index = palette.whiteIndex;
-            fit.white += run;
-        } else if (color != Packed(kBlack)) {
-            match = nearest.Find(Unpacked(color));
-        }
-        const uint64_t error = static_cast<uint64_t>(match.squaredDistance) * run;
-        fit.counts[match.index] += run;
-        fit.errors[match.index] += error;
-        fit.totalError += error;
-        if (!indices.empty()) std::fill_n(indices.begin() + begin, run, match.index);
+Mapping MapColor(uint32_t color, const Palette& palette, NearestColor& nearest, bool remember) {
+    if (color == Packed(kTransparentColor) || SameRgb(Unpacked(color), palette.transparentColor))
+        return {{palette.transparentIndex}, Mapping::Kind::Transparent};
+    if (color == kPackedWhite) return {{palette.whiteIndex}, Mapping::Kind::White};
+    if (color == Packed(kBlack)) return {};
+    return {remember ? nearest.Find(Unpacked(color)) : nearest.FindOnce(Unpacked(color))};
+}
+
+void Count(Fit& fit, const Mapping& mapping, uint32_t pixels) {
+    const uint64_t error = static_cast<uint64_t>(mapping.match.squaredDistance) * pixels;
+    fit.counts[mapping.match.index] += pixels;
+    fit.errors[mapping.match.index] += error;
+    fit.totalError += error;
+    fit.transparent += mapping.kind == Mapping::Kind::Transparent ? pixels : 0;
+    fit.white += mapping.kind == Mapping::Kind::White ? pixels : 0;
+}
+
+// Maps every colour of the raster, a run of equal ones at a time, and writes the index of each.
+Fit Map(std::span<const tagRGBQUAD> colors, const Palette& palette, std::span<uint8_t> indices) {
+    NearestColor nearest(palette.colors, palette.transparentIndex);
+    Fit fit;
+    fit.mapped = static_cast<uint32_t>(colors.size());
+    for (uint32_t begin = 0, end = 0; begin < fit.mapped; begin = end) {
+        const uint32_t color = Packed(colors[begin]) & kRgbBits;
+        do ++end;
+        while (end < fit.mapped && (Packed(colors[end]) & kRgbBits) == color);
+        const Mapping mapping = MapColor(color, palette, nearest, /*remember=*/true);
+        Count(fit, mapping, end - begin);
+        std::fill_n(indices.begin() + begin, end - begin, mapping.match.index);
     }
     return fit;
 }
+
+// The distinct colours of every `step`-th pixel, each with the number of those pixels that have it. The refining
+// passes map the same samples again and again, and a page has far fewer colours than samples; since a fit only sums
+// over the samples, each colour needs to be mapped once a pass.
+class SampleColors {
+public:
+    SampleColors(std::span<const tagRGBQUAD> colors, size_t step) : m_samples(colors.size() / step) {
+        const auto sample = [&](size_t i) { return Packed(colors[i * step]) & kRgbBits; };
+        for (size_t begin = 0, end = 0; begin < m_samples; begin = end) {
+            const uint32_t color = sample(begin);
+            do ++end;
+            while (end < m_samples && sample(end) == color);
+            Add(color, static_cast<uint32_t>(end - begin));
+        }
+        std::erase_if(m_slots, [](const Slot& slot) { return slot.color == kEmpty; });
+    }
+
+    Fit Map(const Palette& palette) const {
+        NearestColor nearest(palette.colors, palette.transparentIndex);
+        Fit fit;
+        fit.mapped = static_cast<uint32_t>(m_samples);
+        for (const Slot& slot : m_slots) Count(fit, MapColor(slot.color, palette, nearest, false), slot.pixels);
+        return fit;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;  // a colour has 24 bits
+
+    struct Slot {
+        uint32_t color = kEmpty;
+        uint32_t pixels = 0;
+    };
+
+    void Add(uint32_t color, uint32_t pixels) {
+        // At most half full, so that a colour is found a slot or two from where it hashes to.
+        if (2 * (m_used + 1) > m_slots.size()) Grow();
+        Slot& slot = SlotOf(color);
+        m_used += slot.color == kEmpty;
+        slot.color = color;
+        slot.pixels += pixels;
+    }
+
+    // Fibonacci hashing, whose top bits depend on every bit of the colour, then the next slot that holds the colour or
+    // none.
+    Slot& SlotOf(uint32_t color) {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = (color * 0x9E3779B1u) >> (32 - std::countr_zero(m_slots.size()));
+        while (m_slots[i].color != kEmpty && m_slots[i].color != color) i = (i + 1) & mask;
+        return m_slots[i];
+    }
+
+    void Grow() {
+        std::vector<Slot> slots = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(2 * m_slots.size(), 1024)));
+        for (const Slot& slot : slots)
+            if (slot.color != kEmpty) SlotOf(slot.color) = slot;
+    }
+
+    size_t m_samples;
+    size_t m_used = 0;
+    std::vector<Slot> m_slots;
+};
 
 // Moves the unused entries to the corners of small cubes around the entries with the largest errors.
 void Split(Palette& palette, const Fit& fit, int pass) {
@@ -116,9 +187,10 @@ void Split(Palette& palette, const Fit& fit, int pass) {
 }
 
 Fit Refine(Palette& palette, std::span<const tagRGBQUAD> colors, size_t step) {
+    const SampleColors samples(colors, step);
     double previousError = 100000.0;
     for (int splits = 0;;) {
-        const Fit fit = Map(colors, step, palette);
+        const Fit fit = samples.Map(palette);
         const uint32_t error = fit.MeanError();
         const bool stalled = error <= 8192 && error / previousError >= 0.95;
         if (fit.UsedEntries() >= 250 || error < 17 || splits >= kMaxSplits || stalled) return fit;
@@ -168,7 +240,7 @@ void CGMColorReductionto256::Process() {
         m_sixteenColors = fit.EntriesAbove(fit.Counted() / 100) < 32 && fit.EntriesAbove(fit.Counted() / 200) < 64;
         if (m_wantSixteen && m_sixteenColors)
             palette = SmallPalette(palette, fit, m_input->IsTransparent() || HasTransparentPixel(colors));
-        fit = Map(colors, 1, palette, ViewOf(*m_output).Pixels());
+        fit = Map(colors, palette, ViewOf(*m_output).Pixels());
     }
     m_meanError = fit.MeanError();
     m_counted = fit.Counted();

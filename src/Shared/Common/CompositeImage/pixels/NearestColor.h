@@ -23,6 +23,8 @@ public:
     explicit NearestColor(std::span<const tagRGBQUAD> palette, std::optional<uint8_t> excluded = {});
 
     Match Find(tagRGBQUAD color);
+    // The same, without remembering the answer: for colours that are asked about once.
+    Match FindOnce(tagRGBQUAD color) { return Search(color); }
 
 private:
     struct Entry {
