@@ -11,7 +11,10 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+if(ORVAND_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
 # Designated initialisers leave out the fields whose defaults will do.
 add_compile_options(-Wno-missing-field-initializers)
 # Pixel loops join their tests with & and | on purpose: without branches they vectorise.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -14,8 +16,15 @@
 #include "Painting.h"
 
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
 
 namespace {
+
+// Raised whenever a reader of page.json would have to change.
+constexpr int kFormatVersion = 1;
+
+// Beside page.json, and the regions' own files.
+constexpr const char* kPageFiles[] = {"page.txt", "page.png", "layout.png"};
 
 const char* NameOf(Kind kind) {
     switch (kind) {
@@ -70,17 +79,52 @@ std::string SaveRegion(Region& region, size_t number, const fs::path& folder) {
     return name.str();
 }
 
+bool IsRegionFileName(const std::string& name) {
+    static const std::regex kPattern("[0-9]{4,}-(text|image|vector|rectangle)\\.(png|jpg)");
+    return std::regex_match(name, kPattern);
+}
+
+// What an earlier run wrote into the folder, as its page.json tells: nothing when there is none, or none that this
+// program could have written. Only names of the form that it gives count, so nothing outside the folder can be named.
+std::set<std::string> EarlierFiles(const fs::path& folder) {
+    std::ifstream file(folder / "page.json");
+    if (!file) return {};
+    const Json earlier = Json::parse(file, nullptr, /*allow_exceptions=*/false);
+    if (!earlier.is_object() || !earlier.contains("regions") || !earlier["regions"].is_array()) return {};
+
+    std::set<std::string> names(std::begin(kPageFiles), std::end(kPageFiles));
+    for (const Json& region : earlier["regions"]) {
+        const Json* name = region.is_object() && region.contains("file") ? &region["file"] : nullptr;
+        if (name && name->is_string() && IsRegionFileName(name->get<std::string>()))
+            names.insert(name->get<std::string>());
+    }
+    return names;
+}
+
+void RemoveFiles(const fs::path& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const fs::path path = folder / name;
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(path, error))) continue;  // gone already, or never a file of ours
+        if (!fs::remove(path, error) && error)
+            throw std::runtime_error("cannot remove " + path.string() + ": " + error.message());
+    }
+}
+
 }  // namespace
 
 void WriteOutput(Page& page, const fs::path& folder, bool withImages) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw std::runtime_error("cannot create " + folder.string() + ": " + error.message());
+    // Files of an earlier page that this one doesn't replace would pass for its own.
+    const std::set<std::string> earlier = EarlierFiles(folder);
+    std::set<std::string> written;
 
-    using Json = nlohmann::ordered_json;
     Json regions = Json::array();
     for (Region& region : page.regions) {
         const Json file = withImages ? Json(SaveRegion(region, regions.size() + 1, folder)) : Json();
+        if (file.is_string()) written.insert(file.get<std::string>());
         regions.push_back({{"kind", NameOf(region.kind)},
                            {"x", region.box.x},
                            {"y", region.box.y},
@@ -89,17 +133,25 @@ void WriteOutput(Page& page, const fs::path& folder, bool withImages) {
                            {"file", file}});
         if (!region.text.empty()) regions.back()["text"] = region.text;
     }
-    Json description = {{"width", page.width},       {"height", page.height}, {"dpi", page.dpi},
-                        {"rotation", page.rotation}, {"skew", page.skew},     {"regions", regions}};
+    Json description = {{"version", kFormatVersion}, {"width", page.width}, {"height", page.height}, {"dpi", page.dpi},
+                        {"rotation", page.rotation}, {"skew", page.skew},   {"regions", regions}};
     if (page.scripts) description["scripts"] = ScriptNames(*page.scripts);
     Save(description.dump(2) + '\n', folder / "page.json");
-    if (page.wasRead) Save(TextOf(page), folder / "page.txt");
+    if (page.wasRead) {
+        Save(TextOf(page), folder / "page.txt");
+        written.insert("page.txt");
+    }
 
-    if (!withImages) return;
-    CxImage canvas = PaintPage(page);
-    Save(canvas, folder / "page.png");
-    OutlineRegions(page, canvas);
-    Save(canvas, folder / "layout.png");
+    if (withImages) {
+        CxImage canvas = PaintPage(page);
+        Save(canvas, folder / "page.png");
+        OutlineRegions(page, canvas);
+        Save(canvas, folder / "layout.png");
+        written.insert({"page.png", "layout.png"});
+    }
+    std::vector<std::string> stale;
+    std::ranges::set_difference(earlier, written, std::back_inserter(stale));
+    RemoveFiles(folder, stale);
 }
 
 void PrintSummary(const Page& page, const fs::path& folder) {

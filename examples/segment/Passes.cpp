@@ -2,15 +2,43 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
 using namespace OrvandOCR;
 
 namespace {
+
+// A step that can't get memory for a raster fails like any other step, so a pass that fails doesn't say that memory ran
+// out. The allocation that failed went through the new handler, though, on whichever thread it was.
+class MemoryWatch {
+public:
+    MemoryWatch() : m_previous(std::set_new_handler(Note)) { s_ranOut = false; }
+    MemoryWatch(const MemoryWatch&) = delete;
+    MemoryWatch& operator=(const MemoryWatch&) = delete;
+    ~MemoryWatch() { std::set_new_handler(m_previous); }
+
+    // Throws std::bad_alloc when memory ran out, else the error.
+    [[noreturn]] static void Fail(const char* error) {
+        if (s_ranOut) throw std::bad_alloc();
+        throw std::runtime_error(error);
+    }
+
+private:
+    // Does what happens without a handler: the allocation fails.
+    static void Note() {
+        s_ranOut = true;
+        throw std::bad_alloc();
+    }
+
+    static inline std::atomic<bool> s_ranOut = false;
+    std::new_handler m_previous;
+};
 
 DWORD FlagsFor(const Options& options) {
     DWORD flags = OCR_FLAG_CGM;
@@ -44,6 +72,7 @@ Region RegionOf(const CGMBitmap& component, const Page& page, bool withImage) {
         // The pixels of text may move in memory unless they are pinned.
         const BYTEArrayAutoPin pin = component.GetDataArrayEx();
         CGMBitmap::Convert2CxImage(component, &region.image);
+        if (!region.image.IsValid()) throw std::bad_alloc();
     }
     return region;
 }
@@ -66,11 +95,11 @@ Page DescribePage(OrvandCGMImage& segmentation, bool withAngles, bool withScript
 Page Segment(CxImage& image, const Options& options) {
     OrvandCGMImage segmentation;
     const ENUM_CXIMAGEPLUS_SORTORDER order = options.mergeText ? CXIMAGEPLUS_ORDER_IVT1 : CXIMAGEPLUS_ORDER_IVT;
-    if (!segmentation.Initialize(image, options.type, FlagsFor(options), order, 1, nullptr))
-        throw std::runtime_error("not enough memory for the page");
+    // A page that could be read fails only for want of memory here.
+    if (!segmentation.Initialize(image, options.type, FlagsFor(options), order, 1, nullptr)) throw std::bad_alloc();
     image.Destroy();  // the library has its own copy
     if (options.pass != Pass::Angles && !segmentation.Process(nullptr))
-        throw std::runtime_error("the page could not be segmented");
+        MemoryWatch::Fail("the page could not be segmented");
 
     Page page = DescribePage(segmentation, options.pass != Pass::Compress || !options.keepAngles,
                              options.pass == Pass::Segment);
@@ -117,7 +146,7 @@ Page Recognize(CxImage& image, const Options& options) {
 
     engine.DoCGMOnly(*envelope, options.type, FlagsFor(options), options.mergeText);
     OrvandCGMImage* segmentation = envelope->GetComposite();
-    if (!segmentation) throw std::runtime_error("the page could not be segmented");
+    if (!segmentation) MemoryWatch::Fail("the page could not be segmented");
 
     // Recognition uses the components up and leaves no record of those that it can't read, so they are copied first. A
     // record tells its component by the rectangle.
@@ -143,5 +172,6 @@ Page Recognize(CxImage& image, const Options& options) {
 }  // namespace
 
 Page RunPass(CxImage& image, const Options& options) {
+    const MemoryWatch watch;
     return options.pass == Pass::Ocr ? Recognize(image, options) : Segment(image, options);
 }

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
 #include "Options.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     } catch (const UsageError& error) {
         std::cerr << "orvand-segment: " << error.what() << " (see --help)\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvand-segment: out of memory\n";
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "orvand-segment: " << error.what() << '\n';
         return 1;

@@ -16,6 +16,9 @@ namespace pictrix {
 
 using Bytes = std::vector<uint8_t>;
 
+// Throws unless the process may load an image of this size; readers ask before they make the image.
+void RequireLoadableSize(uint64_t width, uint64_t height);
+
 void ReadPng(std::FILE* file, CxImage& image);
 void ReadJpeg(std::FILE* file, CxImage& image);
 Bytes WritePng(const CxImage& image);

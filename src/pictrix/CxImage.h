@@ -24,6 +24,8 @@ public:
     using Color = orvand::pal::tagRGBQUAD;
 
     static constexpr int32_t kDefaultDpi = 96;
+    // An A0 sheet at 600 dpi has 558 million pixels; this leaves it 7 % to spare on each side.
+    static constexpr uint64_t kDefaultMaxFilePixels = 640'000'000;
     static constexpr int32_t kResampleNearest = 0;
     static constexpr int32_t kResampleAverage = 1;
 
@@ -128,6 +130,12 @@ public:
     static void FreeMemory(void* buffer);
     // A failure leaves no half-written file.
     bool Save(const wchar_t* path, DWORD type);
+
+    // Loading refuses a file whose header claims more pixels than this, before it takes any memory for them, so that a
+    // small damaged or hostile file can't make it ask for gigabytes. The bound holds for every file that the process
+    // loads; no bound lets an image be larger than Create allows.
+    static void SetMaxFilePixels(uint64_t pixels);
+    static uint64_t GetMaxFilePixels();
 
     const char* GetLastError() const { return m_info.lastError.data(); }
     // How far a long operation has come, in percent.

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -16,6 +17,8 @@ struct CloseFile {
 using File = std::unique_ptr<std::FILE, CloseFile>;
 
 constexpr char kUnknownFormat[] = "The format is neither PNG nor JPEG";
+
+std::atomic<uint64_t> g_maxFilePixels = CxImage::kDefaultMaxFilePixels;
 
 // File names are UTF-8 whatever the host's locale.
 std::string FileName(const wchar_t* path) { return orvand::pal::ToUtf8(path ? path : L""); }
@@ -55,6 +58,20 @@ void WriteFile(const std::string& name, const pictrix::Bytes& bytes) {
 }
 
 }  // namespace
+
+void pictrix::RequireLoadableSize(uint64_t width, uint64_t height) {
+    const uint64_t bound = g_maxFilePixels;
+    if (width * height <= bound) return;
+    std::array<char, 160> message{};
+    std::snprintf(message.data(), message.size(), "The file claims %llu x %llu pixels, more than the %llu allowed",
+                  static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                  static_cast<unsigned long long>(bound));
+    throw std::runtime_error(message.data());
+}
+
+void CxImage::SetMaxFilePixels(uint64_t pixels) { g_maxFilePixels = pixels; }
+
+uint64_t CxImage::GetMaxFilePixels() { return g_maxFilePixels; }
 
 void CxImage::Load(const wchar_t* path, DWORD type) {
     try {

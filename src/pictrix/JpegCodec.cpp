@@ -65,6 +65,7 @@ public:
 private:
     void CreateImage() {
         if (m_codec.out_color_space == JCS_UNKNOWN) throw std::runtime_error("Unsupported JPEG colour space");
+        RequireLoadableSize(m_codec.image_width, m_codec.image_height);
         const DWORD bpp = m_codec.out_color_space == JCS_GRAYSCALE ? 8 : 24;
         Require(m_image.Create(m_codec.image_width, m_codec.image_height, bpp, CXIMAGE_FORMAT_JPG), m_image);
         m_image.SetGrayPalette();

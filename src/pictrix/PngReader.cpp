@@ -80,9 +80,11 @@ private:
     }
 
     void CreateImage() {
+        const png_uint_32 width = png_get_image_width(m_png, m_info);
+        const png_uint_32 height = png_get_image_height(m_png, m_info);
+        RequireLoadableSize(width, height);
         const bool isRgb = ColorType() == PNG_COLOR_TYPE_RGB || ColorType() == PNG_COLOR_TYPE_RGB_ALPHA;
-        Require(m_image.Create(png_get_image_width(m_png, m_info), png_get_image_height(m_png, m_info),
-                               isRgb ? 24 : png_get_bit_depth(m_png, m_info), CXIMAGE_FORMAT_PNG),
+        Require(m_image.Create(width, height, isRgb ? 24 : png_get_bit_depth(m_png, m_info), CXIMAGE_FORMAT_PNG),
                 m_image);
     }
 

@@ -295,6 +295,29 @@ TEST_F(Codecs, BadFilesGiveAnInvalidImageAndAReasonInSilence) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(Codecs, FilesThatClaimMorePixelsThanTheBoundAreRefusedUnread) {
+    // Interlaced colour and alpha: rows and their scratch lines would take 5.6 GB.
+    const Bytes bomb =
+        FileOf({.width = 4100, .colorType = PNG_COLOR_TYPE_RGB_ALPHA, .interlaced = true, .claimedHeight = 196'608});
+    ASSERT_LT(bomb.size(), 100u);
+    ASSERT_EQ(CxImage::GetMaxFilePixels(), CxImage::kDefaultMaxFilePixels);
+    const CxImage refused = Load(bomb);
+    EXPECT_FALSE(refused.IsValid());
+    EXPECT_STREQ(refused.GetLastError(), "The file claims 4100 x 196608 pixels, more than the 640000000 allowed");
+
+    struct RestoreBound {
+        ~RestoreBound() { CxImage::SetMaxFilePixels(CxImage::kDefaultMaxFilePixels); }
+    } restore;
+    for (const DWORD type : {CXIMAGE_FORMAT_PNG, CXIMAGE_FORMAT_JPG}) {
+        SCOPED_TRACE(type);
+        const Bytes file = Encoded(Noise(40, 30, 24), type);
+        CxImage::SetMaxFilePixels(40 * 30);
+        EXPECT_TRUE(Load(file).IsValid());
+        CxImage::SetMaxFilePixels(40 * 30 - 1);
+        EXPECT_STREQ(Load(file).GetLastError(), "The file claims 40 x 30 pixels, more than the 1199 allowed");
+    }
+}
+
 TEST_F(Codecs, PathsNeedNotBeAscii) {
     const std::wstring path = PathOf(L"\u00e9\u9801\U0001F4C4.png");
     ASSERT_TRUE(Noise(3, 3, 8).Save(path.c_str(), CXIMAGE_FORMAT_PNG));
