@@ -264,17 +264,14 @@ TEST(ImageBuilder, LinesOfTextAreLiftedOffAPicture) {
     }
 }
 
-// No pixel of it is as dark as the crop of a picture looks for, nor, in colour, as the threshold of a colour page.
+// No pixel of it is as dark as the crop of a picture looks for.
 TEST(ImageBuilder, APalePictureIsKeptWhole) {
     constexpr Box kPale{40, 130, 350, 270};
-    for (const int bitsPerPixel : {8, 24}) {
-        SCOPED_TRACE(bitsPerPixel);
-        DrawnPage drawn = SpecimenPage();
-        drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
-        const Specimen specimen(drawn, bitsPerPixel);
-        ASSERT_EQ(specimen.pictures.size(), 1u);
-        EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 4));
-    }
+    DrawnPage drawn = SpecimenPage();
+    drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
+    const Specimen specimen(drawn, 8);
+    ASSERT_EQ(specimen.pictures.size(), 1u);
+    EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
 }
 
 TEST(ImageBuilder, SearchableTextDropsAPictureButKeepsItsLines) {

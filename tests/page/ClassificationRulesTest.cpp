@@ -222,14 +222,6 @@ TEST(ClassificationRules, TextBesideALargeShapeMayBeFramed) {
     EXPECT_FALSE(MayOpenBorder(13, true));
 }
 
-TEST(ClassificationRules, AnInklessCellOfPaleColourIsPicture) {
-    EXPECT_TRUE(IsPaleColourInk(224));
-    EXPECT_FALSE(IsPaleColourInk(225));
-    EXPECT_TRUE(IsPaleColourCell({.pixels = 100, .paleColour = 50}));
-    EXPECT_FALSE(IsPaleColourCell({.pixels = 100, .paleColour = 49}));
-    EXPECT_FALSE(IsPaleColourCell({.pixels = 100, .ink = 1, .paleColour = 100}));
-}
-
 TEST(ClassificationRules, TellsLinesFromPictures) {
     ExpectVerdicts({
         {"photograph", {.shapes = 1, .large = 1, .nonText = 1, .inkPercent = 90}, {Picture}},

@@ -118,21 +118,6 @@ bool HoldsDrawnPicture(const BlockMeasures& block);
 // of a small table. Its box is small, but it is line art, not a speck.
 bool IsShortRule(const ShapeMeasures& shape);
 
-// A pale colour, such as a watercolour's, lies above the low threshold at which a colour page's text is read, and
-// would leave its picture out of every block. A quarter-inch cell of the working mono that holds no ink but is mostly
-// pale colour is inked where the colour, on the working grey whose paper has been made white, is as dark as a grey
-// page's threshold takes for ink. Cells with ink are text or a picture's dark parts, and stay as the threshold made
-// them; a band of pale cells too narrow for a picture, such as the shadow of a fold, is left out as well.
-inline constexpr int kPaleCellsPerInch = 4;
-inline constexpr uint8_t kPaleColourBelow = 225;  // the threshold of a grey page
-struct PaleCell {
-    int64_t pixels = 0;
-    int64_t ink = 0;
-    int64_t paleColour = 0;  // pixels of colour islands that are darker than paper
-};
-constexpr bool IsPaleColourInk(uint8_t workingLevel) { return workingLevel < kPaleColourBelow; }
-constexpr bool IsPaleColourCell(const PaleCell& cell) { return cell.ink == 0 && 2 * cell.paleColour >= cell.pixels; }
-
 // The page's text detector has seen enough shapes for its glyphs to be counted in a block.
 constexpr bool HasGlyphCensus(size_t pageShapes) { return pageShapes > 10; }
 

@@ -282,7 +282,6 @@ bool OrvandCGMImage::FindBestMono(CGMBitmap& work, WorkingMono& mono, CGMDarkFor
 
     detector.RemoveSpeckles(&work, mono.raster.get());
     detector.UpdateNoTextFlag(m_colorPage);
-    if (m_colorMask && !mono.inverse) page::InkPaleColour(*mono.raster, *m_colorMask, *gray.raster);
     return true;
 }
 

@@ -20,11 +20,6 @@ struct WorkingMono {
     double noisePercent = 0;
 };
 
-// Inks the cells of the mono that hold no ink but pale colour, so that the blocks cut from it take in a pale picture,
-// which lies above the low threshold of a colour page. The grey is the working grey that the mono was made from, its
-// paper made white; the colour mask is the page's island map.
-void InkPaleColour(CGMBitmap& mono, const CGMBitmap& colorMask, const CGMBitmap& gray);
-
 ContrastedGray AdjustContrast(CGMBitmap& gray, bool forDetection = false);
 // From 400 dpi on it has half the resolution of the source. Its paper is white, whatever the source's was.
 ContrastedGray CreateWorkingGray(CGMBitmap& source);
