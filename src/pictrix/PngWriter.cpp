@@ -78,6 +78,11 @@ private:
         if (!m_info) throw std::bad_alloc();
         png_set_write_fn(m_png, this, Append, [](png_structp) {});
         png_set_compression_level(m_png, kDeflateLevel);
+        // Paeth alone. Trying all five filters on every row, as libpng does by default, costs more than the deflate at
+        // this level and saves less than a byte in a hundred. Palettes and pixels of fewer than 8 bits keep no filter,
+        // as libpng gives them.
+        if (m_colorType != PNG_COLOR_TYPE_PALETTE && m_image.GetBpp() >= 8)
+            png_set_filter(m_png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
     }
 
     void WriteHeader() {
