@@ -433,21 +433,30 @@ BitmapPtr WorkingMonoOf(CGMBitmap& gray) {
     return contrasted ? Run(CGMConvertToMono(contrasted.get(), 225)) : nullptr;
 }
 
-// A caption printed at 206 on paper of 236, an eighth under it, below a paragraph of black print.
-TEST(LevelPaper, KeepsLightPrintOnLightGreyPaperInk) {
+// Light print under a paragraph of black print on light grey paper with some grain, levelled and then thresholded as
+// the working mono is: the share of the print's pixels (those darker than the paper by 18) that are ink, and whether
+// the blank paper between stays white.
+struct LightPrint {
+    double inkShare;
+    bool paperWhite;
+};
+
+LightPrint LevelLightPrint(int paper, int print) {
     support::DrawnPage drawn(360, 288, 150);
     drawn.Prose({36, 36, 288, 164});
-    drawn.Text(36, 262, "A caption set in a light grey under the text", {.sizePt = 12, .color = GrayColor(223)});
+    // Drawn on white, then the page is darkened to the paper's grey.
+    const auto drawnGrey = static_cast<uint8_t>(std::min(255, print * 255 / paper));
+    drawn.Text(36, 262, "A caption set in a light grey under the text", {.sizePt = 12, .color = GrayColor(drawnGrey)});
     const BitmapPtr page = drawn.ToGray();
     uint32_t seed = 4242;
     TransformPixels(ViewOf(std::as_const(*page)), ViewOf(*page), [&](uint8_t level) {
         seed = seed * 1'103'515'245u + 12'345u;
-        return static_cast<uint8_t>(std::clamp(level * 236 / 255 + static_cast<int>((seed >> 16) % 7) - 3, 0, 255));
+        return static_cast<uint8_t>(std::clamp(level * paper / 255 + static_cast<int>((seed >> 16) % 7) - 3, 0, 255));
     });
     Levelled levelled(*page);
-    ASSERT_TRUE(levelled.output);
+    if (!levelled.output) return {0, false};
     const BitmapPtr mono = WorkingMonoOf(*levelled.output);
-    ASSERT_TRUE(mono);
+    if (!mono) return {0, false};
     // Row 0 is the page's foot, so the caption lies in the rows under the paragraph.
     const CGMExtents caption = CGMExtents::FromSize(0, 30, 750, 80);
     const PixelView<const uint8_t> source = ViewOf(std::as_const(*page)).Crop(caption);
@@ -456,16 +465,28 @@ TEST(LevelPaper, KeepsLightPrintOnLightGreyPaperInk) {
     int inked = 0;
     for (int y = 0; y < source.Height(); ++y) {
         for (int x = 0; x < source.Width(); ++x) {
-            if (source(x, y) >= 218) continue;
+            if (source(x, y) >= paper - 18) continue;
             ++printed;
             inked += kept(x, y) == kMonoBlack;
         }
     }
-    ASSERT_GT(printed, 500);
-    EXPECT_GT(inked, printed * 3 / 4);
-    // And the blank paper stays white.
     const PixelView<const uint8_t> margin = ViewOf(std::as_const(*mono)).Crop(CGMExtents::FromSize(20, 120, 700, 40));
-    EXPECT_EQ(CountPixels(margin, kMonoBlack), 0);
+    return {printed > 500 ? static_cast<double>(inked) / printed : 0, CountPixels(margin, kMonoBlack) == 0};
+}
+
+// What was clearly darker than its paper stays ink once the paper is levelled: captions an eighth under the paper, and
+// grey lines of 185 on 216 and 195 on 228.
+TEST(LevelPaper, KeepsLightPrintOnLightGreyPaperInk) {
+    const struct {
+        int paper;
+        int print;
+    } cases[] = {{216, 185}, {228, 195}, {236, 206}, {242, 212}, {205, 179}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.print << " on " << c.paper);
+        const LightPrint result = LevelLightPrint(c.paper, c.print);
+        EXPECT_GT(result.inkShare, 0.75);
+        EXPECT_TRUE(result.paperWhite);
+    }
 }
 
 TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {

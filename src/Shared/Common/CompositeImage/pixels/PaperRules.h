@@ -79,8 +79,8 @@ inline constexpr int kLightPaper = 200;
 // Paper that gives back less than a quarter of the light is a black ground, of a poster or a cover, and its print is
 // lighter than it. Dividing it by itself would make the ground white, and the print with it. Sensor noise on such a
 // ground reaches the black that the white smoothing makes of it, so its cells look inked: a ground of 15 with noise of
-// sigma 1.5 to 4 has a median light level of 16 to 20. The darkest paper of the pages measured, brown or grey
-// microfilm, lies above 120; under the worst light its cells are at about 90.
+// sigma 1.5 to 4 has a median light level of 16 to 20, and two dark photographs measured 26 and 43. The darkest
+// paper measured, brown paper and dark microfilm, has a median of 121; under the worst light its cells are at 89.
 inline constexpr int kDarkestPaper = 64;
 
 int MedianLevel(std::span<const int> levels);
@@ -107,7 +107,7 @@ double GrainAllowance(const CellLevels& cells);
 double GrainDepth(const CellLevels& cells);
 // The grey that the paper's median is brought to. Dividing light paper to full white deepens ink only as much as the
 // paper was grey, and the threshold of 225, after the contrast stretch, then cuts at about 0.86 of the paper: a caption
-// printed a sixth under its paper falls through it, though it was ink before the paper was levelled. Light paper is
+// printed an eighth under its paper falls through it, though it was ink before the paper was levelled. Light paper is
 // brought to 240 instead, which the stretch still makes white, so that print about a twelfth under its paper stays
 // ink; but no lower than keeps the grain's dark tail at 228, clear of the threshold. Darker paper is film or old
 // print, whose grain is as deep as its soft print, and goes to full white.
