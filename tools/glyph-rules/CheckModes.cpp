@@ -97,7 +97,7 @@ void ReportKindOnlyCharacters(std::string_view name, const std::vector<PageScrip
     std::printf("| %-14s | %5zu | %10lld |", std::string(name).c_str(), pages.size(),
                 static_cast<long long>(ideographs));
     for (const int64_t count : counts) std::printf(" %5.1f |", 1000 * Ratio(count, static_cast<double>(ideographs)));
-    std::printf(" %13lld |\n", static_cast<long long>(withNone));
+    std::printf(" %9lld |\n", static_cast<long long>(withNone));
 }
 
 struct ModeTally {
@@ -154,12 +154,8 @@ bool CheckScriptModes(const Corpus& corpus) {
         std::printf(" %5.1f |%s\n", foreignPercent, kindPassed ? "" : " MISSED");
         passed &= kindPassed;
     }
-    std::puts(
-        "\n| Kind-only, per 1000 ideographs | Pages | Ideographs | \u4E0E | \u4E2A | \u4E8E | \u8207 | \u52D5 | \u696D "
-        "|"
-        " With none of them |");
-    std::puts(
-        "|----------------|------:|-----------:|------:|------:|------:|------:|------:|------:|--------------:|");
+    std::puts("\n| Read, per 1000 ideographs | Pages | Ideographs | 与 | 个 | 于 | 與 | 動 | 業 | With none |");
+    std::puts("|----------------|------:|-----------:|------:|------:|------:|------:|------:|------:|----------:|");
     for (const auto& [name, pages] : chinese) ReportKindOnlyCharacters(name, pages);
     return passed;
 }
