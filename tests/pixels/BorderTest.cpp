@@ -127,6 +127,11 @@ TEST(RemoveBoundaryNoise, PaintsTheWidestStripThatIsLightEnough) {
             const BitmapPtr clean = OutputOf(CGMRemoveBoundaryNoise(page.get(), kWhite, c.isSheet, c.skew));
             EXPECT_EQ(clean->GetPixelColor(c.mark.left, c.mark.top), c.removed ? kWhite : kBlack) << c.name;
             EXPECT_EQ(clean->GetPixelColor(c.other.left, c.other.top), kBlack) << c.name;
+            // In place, the page itself comes out as the copy would.
+            CGMRemoveBoundaryNoise inPlace(page.get(), kWhite, c.isSheet, c.skew, /*inPlace=*/true);
+            ASSERT_TRUE(Succeeds(inPlace));
+            EXPECT_EQ(inPlace.GetOutput(), nullptr);
+            EXPECT_TRUE(SamePixels(*page, *clean)) << c.name;
         }
     }
 }

@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include "pixels/CGMContrastAdjustGray.h"
+#include "pixels/CGMConvertToMono.h"
+#include "pixels/CGMGrayHistogram.h"
 #include "pixels/CGMLevelPaper.h"
 #include "pixels/Rasters.h"
 #include "support/DrawnPage.h"
@@ -57,20 +60,54 @@ TEST(PaperRules, LevelsOnlyGreyPaperOfEnoughCellsThatMostlyAgreeAndHoldInk) {
          {.cells = 600, .paperLevel = 150, .agreeingCells = 600, .inkedCells = 60, .filmPrintCells = 59},
          PaperVerdict::NoPrint},
         {"light, with a dark corner",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 540, .inkedCells = 300, .darkestPaper = 159},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 540,
+          .inkedCells = 300,
+          .darkestPaper = 159,
+          .shadedAgreeingCells = 540},
+         PaperVerdict::Level},
+        // The light falls off over a third of the page, and only the shades of the print follow it.
+        {"light, falling off to a dark side",
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 480,
+          .inkedCells = 300,
+          .darkestPaper = 100,
+          .shadedAgreeingCells = 540},
          PaperVerdict::Level},
         {"light, with a corner not so dark",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 569, .inkedCells = 600, .darkestPaper = 160},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 569,
+          .inkedCells = 600,
+          .darkestPaper = 160,
+          .shadedAgreeingCells = 569},
          PaperVerdict::Light},
         {"light, and a picture besides",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 539, .inkedCells = 600, .darkestPaper = 100},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 500,
+          .inkedCells = 600,
+          .darkestPaper = 100,
+          .shadedAgreeingCells = 539},
          PaperVerdict::Light},
         {"light, and hardly printed",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .inkedCells = 299, .darkestPaper = 100},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 600,
+          .inkedCells = 299,
+          .darkestPaper = 100,
+          .shadedAgreeingCells = 600},
          PaperVerdict::Light},
         // Soft print decides only between levelling and leaving a grey page alone; light paper stays as it is.
         {"light, with a dark corner, its print all soft",
-         {.cells = 600, .paperLevel = 202, .agreeingCells = 600, .darkestPaper = 100, .filmPrintCells = 600},
+         {.cells = 600,
+          .paperLevel = 202,
+          .agreeingCells = 600,
+          .darkestPaper = 100,
+          .filmPrintCells = 600,
+          .shadedAgreeingCells = 600},
          PaperVerdict::Light},
         // Noise on a black ground reaches the smoothed black, and every cell looks inked.
         {"a noisy black ground",
@@ -293,6 +330,36 @@ TEST(LevelPaper, MakesGreyAndUnevenPaperWhiteAndKeepsTheInkDark) {
     }
 }
 
+// A phone's photograph of a page: the light falls off over the third of it that lies farthest from the lamp, to half
+// of the paper's level at the edge, more steeply than a quadratic over the page can follow.
+TEST(LevelPaper, FollowsLightThatFallsOffOverAThirdOfThePage) {
+    constexpr unsigned kDpi = 100;
+    support::DrawnPage drawn(396, 684, kDpi);
+    drawn.Prose({36, 36, 360, 648});
+    const BitmapPtr page = drawn.ToGray();
+    const PixelView<uint8_t> view = ViewOf(*page);
+    const int third = view.Height() / 3;
+    for (int y = 0; y < view.Height(); ++y) {
+        // Row 0 is the page's foot; the light falls off towards its head.
+        const double fromHead = std::min(1.0, (view.Height() - 1 - y) / static_cast<double>(third));
+        const double light = 0.92 * (0.5 + 0.5 * std::pow(fromHead, 1.5));
+        for (uint8_t& level : view.Row(y)) level = static_cast<uint8_t>(level * light);
+    }
+    Levelled levelled(*page);
+    ASSERT_TRUE(levelled.output);
+    const paper::PaperMeasures& measures = levelled.step.GetMeasures();
+    EXPECT_LT(measures.agreeingCells * 10, measures.cells * 9) << "the quadratic alone must not follow the fixture";
+    // Half inches of the text in the dark third.
+    for (int x = 50; x < 500; x += 50) {
+        for (int y = view.Height() - 150; y < view.Height() - 50; y += 50) {
+            SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+            const auto [paper, ink] = PaperAndInk(*levelled.output, CGMExtents::FromSize(x, y, 50, 50));
+            EXPECT_GE(paper, 200);
+            EXPECT_LE(ink, 130);
+        }
+    }
+}
+
 // Film keeps its ink a grey not far under its paper, which is uneven and grainy.
 TEST(LevelPaper, MakesGreyFilmWhiteThoughItsInkIsSoft) {
     const BitmapPtr page = ShadedPage(100, [](double x, double y) { return 0.6 - 0.03 * x + 0.02 * y; });
@@ -356,6 +423,70 @@ BitmapPtr NoisyPoster() {
         return static_cast<uint8_t>(noisy <= 12 ? 0 : noisy);
     });
     return gray;
+}
+
+// The working mono of a grey raster as the pipeline makes it: the contrast stretched, then the fixed threshold.
+BitmapPtr WorkingMonoOf(CGMBitmap& gray) {
+    CGMGrayHistogram histogram(&gray);
+    if (!Succeeds(histogram)) return nullptr;
+    const BitmapPtr contrasted = Run(CGMContrastAdjustGray(&gray, &histogram));
+    return contrasted ? Run(CGMConvertToMono(contrasted.get(), 225)) : nullptr;
+}
+
+// Light print under a paragraph of black print on light grey paper with some grain, levelled and then thresholded as
+// the working mono is: the share of the print's pixels (those darker than the paper by 18) that are ink, and whether
+// the blank paper between stays white.
+struct LightPrint {
+    double inkShare;
+    bool paperWhite;
+};
+
+LightPrint LevelLightPrint(int paper, int print) {
+    support::DrawnPage drawn(360, 288, 150);
+    drawn.Prose({36, 36, 288, 164});
+    // Drawn on white, then the page is darkened to the paper's grey.
+    const auto drawnGrey = static_cast<uint8_t>(std::min(255, print * 255 / paper));
+    drawn.Text(36, 262, "A caption set in a light grey under the text", {.sizePt = 12, .color = GrayColor(drawnGrey)});
+    const BitmapPtr page = drawn.ToGray();
+    uint32_t seed = 4242;
+    TransformPixels(ViewOf(std::as_const(*page)), ViewOf(*page), [&](uint8_t level) {
+        seed = seed * 1'103'515'245u + 12'345u;
+        return static_cast<uint8_t>(std::clamp(level * paper / 255 + static_cast<int>((seed >> 16) % 7) - 3, 0, 255));
+    });
+    Levelled levelled(*page);
+    if (!levelled.output) return {0, false};
+    const BitmapPtr mono = WorkingMonoOf(*levelled.output);
+    if (!mono) return {0, false};
+    // Row 0 is the page's foot, so the caption lies in the rows under the paragraph.
+    const CGMExtents caption = CGMExtents::FromSize(0, 30, 750, 80);
+    const PixelView<const uint8_t> source = ViewOf(std::as_const(*page)).Crop(caption);
+    const PixelView<const uint8_t> kept = ViewOf(std::as_const(*mono)).Crop(caption);
+    int printed = 0;
+    int inked = 0;
+    for (int y = 0; y < source.Height(); ++y) {
+        for (int x = 0; x < source.Width(); ++x) {
+            if (source(x, y) >= paper - 18) continue;
+            ++printed;
+            inked += kept(x, y) == kMonoBlack;
+        }
+    }
+    const PixelView<const uint8_t> margin = ViewOf(std::as_const(*mono)).Crop(CGMExtents::FromSize(20, 120, 700, 40));
+    return {printed > 500 ? static_cast<double>(inked) / printed : 0, CountPixels(margin, kMonoBlack) == 0};
+}
+
+// What was clearly darker than its paper stays ink once the paper is levelled: captions an eighth under the paper, and
+// grey lines of 185 on 216 and 195 on 228.
+TEST(LevelPaper, KeepsLightPrintOnLightGreyPaperInk) {
+    const struct {
+        int paper;
+        int print;
+    } cases[] = {{216, 185}, {228, 195}, {236, 206}, {242, 212}, {205, 179}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.print << " on " << c.paper);
+        const LightPrint result = LevelLightPrint(c.paper, c.print);
+        EXPECT_GT(result.inkShare, 0.75);
+        EXPECT_TRUE(result.paperWhite);
+    }
 }
 
 TEST(LevelPaper, LeavesWhitePaperSmallRastersAndPicturesAlone) {

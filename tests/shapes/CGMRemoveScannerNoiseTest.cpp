@@ -18,6 +18,7 @@ TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
         double fill;
         bool noise;
         CGMRemoveScannerNoise::Options options{};
+        double edgeStripInkPercent = 0;
     } cases[] = {
         {"shadow along an edge", BoxAt(0, 0, 30, 1650), 1, true},
         {"hairline frame of the lid", BoxAt(0, 0, 1275, 1650), 0.005, true},
@@ -27,6 +28,8 @@ TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
         {"solid panel in a corner", BoxAt(0, 0, 300, 300), 1, false},
         {"torn corner", BoxAt(0, 0, 300, 300), 0.5, true},
         {"print and specks of dark paper in a corner", BoxAt(0, 0, 330, 300), 0.4, false},
+        {"the same, its strip along the edges half inked", BoxAt(0, 0, 330, 300), 0.4, false, {}, 74.9},
+        {"the frame of a lid in a corner, solid along the edges", BoxAt(0, 0, 345, 345), 0.25, true, {}, 75},
         {"the same, as a band along an edge", BoxAt(0, 0, 1275, 300), 0.4, true},
         {"ragged shadow in a corner", BoxAt(0, 0, 330, 300), 0.6, true},
         {"shadow a sixth of an inch thick around a corner", BoxAt(0, 0, 300, 400), 0.11, true},
@@ -51,7 +54,8 @@ TEST(ScannerNoiseRules, TellNoiseFromContentThatReachesTheEdges) {
     };
     for (const auto& c : cases) {
         const auto ink = static_cast<int64_t>(c.fill * static_cast<double>(c.box.Area()));
-        const shapes::EdgeMeasures measures = shapes::MeasureAgainstEdges(c.box, ink, *page, c.options.isSheet);
+        shapes::EdgeMeasures measures = shapes::MeasureAgainstEdges(c.box, ink, *page, c.options.isSheet);
+        measures.edgeStripInkPercent = c.edgeStripInkPercent;
         EXPECT_EQ(shapes::IsScannerNoise(measures, c.options.removeBlobs), c.noise) << c.what;
     }
 }
@@ -83,6 +87,27 @@ TEST_F(ScannerNoise, MasksAShadowAndCompletesTheBorderLinesButSparesContent) {
     const BitmapPtr moved = Mask();
     ASSERT_TRUE(moved);
     EXPECT_TRUE(support::SamePixels(*moved, *expected));
+}
+
+// The dark frame of a lid, legs 2.3 inches long and 0.3 inch thick, in the corner of a letter page at 300 dpi; and a
+// grid of the same size there, which leaves paper along the edges.
+TEST(ScannerNoiseCorner, MasksTheFrameOfALidButNotPrintOfItsSize) {
+    BitmapPtr noColor;
+    const auto mask = [&](BitmapPtr& page) { return ::Run(CGMRemoveScannerNoise(page, noColor, {})); };
+    BitmapPtr lid = support::MonoBitmap(2550, 3300);
+    FillBytes(*lid, BoxAt(0, 0, 690, 90), kMonoBlack);
+    FillBytes(*lid, BoxAt(0, 0, 90, 690), kMonoBlack);
+    const BitmapPtr masked = mask(lid);
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(ViewOf(std::as_const(*masked))(300, 20), kMonoBlack);
+    EXPECT_EQ(ViewOf(std::as_const(*masked))(20, 300), kMonoBlack);
+
+    BitmapPtr grid = support::MonoBitmap(2550, 3300);
+    for (int at = 10; at < 690; at += 40) {
+        FillBytes(*grid, BoxAt(at, 0, 4, 690), kMonoBlack);
+        FillBytes(*grid, BoxAt(0, at, 690, 4), kMonoBlack);
+    }
+    EXPECT_FALSE(mask(grid));
 }
 
 TEST_F(ScannerNoise, LeavesOneHugeShapeButNotTwo) {

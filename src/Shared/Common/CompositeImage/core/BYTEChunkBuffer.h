@@ -33,7 +33,8 @@ struct BYTEChunkSlot {
 // start of the chain. The static operations lock the allocator; the others need it locked. None of them throws.
 //
 // When its session has ended, a buffer keeps from the system only the pages of the arrays still cut from it, which
-// stay where they are, and gives each of those back as its array goes.
+// stay where they are, and gives each of those back as its array goes. Where the system's pages are larger than a
+// granule, it keeps its whole block until the last of them goes.
 class BYTEChunkBuffer {
 public:
     // Arrays below this size come from the heap, and slots are whole multiples of it.

@@ -33,7 +33,7 @@ bool OrvandCGMImage::CleanPageForAngles() {
     m_colorMask.reset();
 
     const std::optional<PreparedPage> prepared = PreparePage();
-    return prepared && page::Replace(m_page, CGMRemoveBoundaryNoise(m_page.get(), kWhite, prepared->isSheet));
+    return prepared && Succeeds(CGMRemoveBoundaryNoise(m_page.get(), kWhite, prepared->isSheet, 0, /*inPlace=*/true));
 }
 
 // The page is turned upright, but its skew is only measured.

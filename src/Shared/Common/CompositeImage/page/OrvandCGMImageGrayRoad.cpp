@@ -92,7 +92,7 @@ bool OrvandCGMImage::ProcessGray() {
 
 bool OrvandCGMImage::ProcessGrayImage(BitmapPtr gray, unsigned sizeLimit, GrayKind kind) {
     gray = page::AdjustContrast(*gray).raster;
-    return gray && page::Replace(gray, CGMRemoveBoundaryNoise(gray.get(), kWhite, true)) &&
+    return gray && Succeeds(CGMRemoveBoundaryNoise(gray.get(), kWhite, true, 0, /*inPlace=*/true)) &&
            ProcessIndexedGrayImage(*gray, sizeLimit, kind);
 }
 

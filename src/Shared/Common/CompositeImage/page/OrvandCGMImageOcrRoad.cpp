@@ -127,7 +127,7 @@ void OrvandCGMImage::ProcessOSD(CDetectorOSDEngine* detector) {
     if (gray) gray = page::AdjustContrast(*gray, true).raster;
     if (!gray) return;
     const OwnVote vote = VoteOnOrientation(*gray);
-    if (!page::Replace(gray, CGMRemoveBoundaryNoise(gray.get(), kWhite, true))) return;
+    if (!Succeeds(CGMRemoveBoundaryNoise(gray.get(), kWhite, true, 0, /*inPlace=*/true))) return;
 
     m_osdResults.reset(detector->DetectOSD(gray.get(), m_pageNumber));
     m_page->SetPageOSDResults(m_osdResults.get());
@@ -221,7 +221,7 @@ bool OrvandCGMImage::Straighten(BitmapPtr& work, BitmapPtr& mono, bool isSheet, 
     }
 
     if (!noise && m_wasDeskewed == 0) return true;
-    return page::Replace(work, CGMRemoveBoundaryNoise(work.get(), kWhite, isSheet, m_wasDeskewed));
+    return Succeeds(CGMRemoveBoundaryNoise(work.get(), kWhite, isSheet, m_wasDeskewed, /*inPlace=*/true));
 }
 
 void OrvandCGMImage::TurnAsDetected(CGMBitmap& work, CGMBitmap& mono) {

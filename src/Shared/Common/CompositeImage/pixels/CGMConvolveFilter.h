@@ -8,7 +8,8 @@
 
 // The base of the filters that judge each pixel of a mono raster by its neighbours. A pass reads a copy of the raster
 // as it was before, so the order of the pixels never matters. The copy has a white frame: the edges need no rules of
-// their own, and the loops have no branches.
+// their own, and the loops have no branches. A filter whose one pass goes down the rows in order, reading nothing but
+// the neighbourhoods of the row it is at, needs only a window of the copy, which slides down with it.
 class CGMConvolveFilter : public CGMProcess {
 public:
     const wchar_t* GetName() const override { return L"CGMConvolveFilter"; }
@@ -40,30 +41,46 @@ protected:
         }
     };
 
-    explicit CGMConvolveFilter(CGMBitmap* input) : CGMProcess(input) {}
+    enum class Reading {
+        Whole,  // any row, in any order, over several passes
+        Rows,   // one pass, row after row
+    };
+
+    explicit CGMConvolveFilter(CGMBitmap* input, Reading reading = Reading::Whole)
+        : CGMProcess(input), m_reading(reading) {}
 
     // Takes the read copy of the input, for a filter that has made its output. Throws std::bad_alloc without memory.
     void Process() override;
-    // Lets the next pass read what the last one wrote.
+    // Lets the next pass read what the last one wrote. Reading the whole copy only.
     void RefreshReadCopy();
     // What the passes write: the output, or the input itself for a filter that works in place.
     CGMBitmap& Target() const { return m_output ? *m_output : *m_input; }
-    // Without its frame, which lies around the view in memory.
+    // Without its frame, which lies around the view in memory. Reading the whole copy only.
     PixelView<const uint8_t> ReadCopy() const;
+    // Row y of the read copy, with the rows up to two above and below it at the copy's stride. Reading rows, y may
+    // only grow from call to call.
+    const uint8_t* ReadRow(int y) const;
 
     // Sets each pixel of `target` to what `judge` makes of the same pixel of row y of the read copy.
     template <class Judge>
     void FilterRow(int y, std::span<uint8_t> target, Judge judge) const {
-        const PixelView<const uint8_t> source = ReadCopy();
-        const uint8_t* in = source.Row(y).data();
+        const uint8_t* in = ReadRow(y);
+        const ptrdiff_t stride = ViewOf(*m_readCopy).Stride();
         uint8_t* __restrict out = target.data();
-        for (size_t x = 0; x < target.size(); ++x) out[x] = judge(Neighborhood{in + x, source.Stride()});
+        for (size_t x = 0; x < target.size(); ++x) out[x] = judge(Neighborhood{in + x, stride});
     }
 
 private:
     static constexpr int kFrame = 2;
+    // The rows that the window moves by; it holds the frame's rows on either side of them as well.
+    static constexpr int kWindowStep = 64;
 
+    void FillWindow(int from, int to) const;
+
+    const Reading m_reading;
     int m_width = 0;
     int m_height = 0;
     BitmapPtr m_readCopy;
+    // Reading rows: the row of the input that the window's first inner row holds.
+    mutable int m_windowTop = 0;
 };

@@ -8,7 +8,8 @@
 // level 5. Level 0 gives a copy.
 class CGMDilateMono : public CGMConvolveFilter {
 public:
-    explicit CGMDilateMono(CGMBitmap* input, uint8_t level = 0) : CGMConvolveFilter(input), m_level(level) {}
+    explicit CGMDilateMono(CGMBitmap* input, uint8_t level = 0)
+        : CGMConvolveFilter(input, Reading::Rows), m_level(level) {}
 
     void Process() override;
     const wchar_t* GetName() const override { return L"CGMDilateMono"; }

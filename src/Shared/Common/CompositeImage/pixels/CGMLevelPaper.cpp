@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/PixelView.h"
@@ -162,8 +163,7 @@ private:
 // is only extrapolated, so it is held within the levels that it has at the cells: a corner must not be divided by
 // nearly nothing.
 void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const CellLevels& cells, CellSize size,
-                   const SurfaceFit& fit) {
-    std::vector<double> shades = LocalShades(cells, fit.surface);
+                   const SurfaceFit& fit, std::vector<double> shades, double white) {
     const double grain = GrainAllowance(cells);
     double lowest = fit.lowestAgreeing;
     for (size_t i = 0; i < cells.Count(); ++i) {
@@ -186,7 +186,7 @@ void DivideByPaper(PixelView<const uint8_t> in, PixelView<uint8_t> out, const Ce
         const std::span<uint8_t> target = out.Row(y);
         for (size_t x = 0; x < source.size(); ++x) {
             const double paperLevel = std::clamp(surfaceRow[x] * shadeRow[x], lowest, 255.0);
-            const int level = std::min(255, static_cast<int>(source[x] * 255.0 / paperLevel + 0.5));
+            const int level = std::min(255, static_cast<int>(source[x] * white / paperLevel + 0.5));
             // 254 marks transparency in the pipeline.
             target[x] = static_cast<uint8_t>(level == kGrayTransparent ? kGrayWhite : level);
         }
@@ -203,10 +203,13 @@ void CGMLevelPaper::Process() {
     const CellLevels cells = count <= kMostCells ? MeasureCells(in, size) : CellLevels{};
     m_measures = {.cells = count, .paperLevel = MedianLevel(cells.light)};
     SurfaceFit fit;
+    std::vector<double> shades;
     // A page whose every cell is white is neither grey nor unevenly lit, and needs no fit.
     if (m_measures.cells >= kMinimumCells && !cells.light.empty() && std::ranges::min(cells.light) < kGrayWhite) {
         fit = FitPaperSurface(cells, in.Width() / 2.0, in.Height() / 2.0);
+        shades = LocalShades(cells, fit.surface);
         m_measures.agreeingCells = fit.agreeingCells;
+        m_measures.shadedAgreeingCells = CountShadedAgreement(cells, fit, shades);
         m_measures.darkestPaper = fit.lowestAgreeing;
         m_measures.inkedCells = 0;
         m_measures.filmPrintCells = 0;
@@ -222,7 +225,8 @@ void CGMLevelPaper::Process() {
     if (IsLevelled()) {
         m_output = NewBitmapLike(L"LevelPaper", *m_input, 1, NewPixels::Unset);
         if (!m_output) return;
-        DivideByPaper(in, ViewOf(*m_output), cells, size, fit);
+        DivideByPaper(in, ViewOf(*m_output), cells, size, fit, std::move(shades),
+                      LevelledWhite(m_measures.paperLevel, GrainDepth(cells)));
     }
     Succeed();
 }

@@ -6,7 +6,7 @@
 // one pixel shaved off.
 class CGMLinesMonoNoiseFilter : public CGMMonoNoiseFilter {
 public:
-    explicit CGMLinesMonoNoiseFilter(CGMBitmap* input) : CGMMonoNoiseFilter(input) {}
+    explicit CGMLinesMonoNoiseFilter(CGMBitmap* input) : CGMMonoNoiseFilter(input, Reading::Whole) {}
 
     const wchar_t* GetName() const override { return L"CGMLinesMonoNoiseFilter"; }
 

@@ -22,7 +22,6 @@ void CGMMonoNoiseFilter::RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int c
     constexpr uint8_t kRemove = kMonoWhite - kMonoBlack;
     constexpr uint8_t kFill = static_cast<uint8_t>(kMonoBlack - kMonoWhite);
 
-    const PixelView<const uint8_t> in = ReadCopy();
     const PixelView<uint8_t> out = ViewOf(Target());
     // What is to be added to each pixel of a row.
     std::vector<uint8_t> changes(out.Width());
@@ -34,6 +33,6 @@ void CGMMonoNoiseFilter::RemoveAndFill(uint8_t keepFrom, uint8_t fillFrom, int c
             return static_cast<uint8_t>(remove * kRemove + fill * kFill);
         });
         m_removedCount += static_cast<uint32_t>(CountBytes(changes, kRemove));
-        std::transform(changes.begin(), changes.end(), in.Row(y).begin(), out.Row(y).begin(), std::plus<uint8_t>());
+        std::transform(changes.begin(), changes.end(), ReadRow(y), out.Row(y).begin(), std::plus<uint8_t>());
     }
 }

@@ -10,7 +10,7 @@
 class CGMMonoNoiseFilter : public CGMConvolveFilter {
 public:
     explicit CGMMonoNoiseFilter(CGMBitmap* input, bool inPlace = false)
-        : CGMConvolveFilter(input), m_inPlace(inPlace) {}
+        : CGMConvolveFilter(input, Reading::Rows), m_inPlace(inPlace) {}
 
     void Process() override;
     const wchar_t* GetName() const override { return L"CGMMonoNoiseFilter"; }
@@ -20,6 +20,9 @@ public:
     double GetNoiseShare() const { return Percent(m_removedCount, static_cast<double>(GetWidth()) * GetHeight()); }
 
 protected:
+    // For the filters that go on to straighten lines, which read the whole raster.
+    CGMMonoNoiseFilter(CGMBitmap* input, Reading reading) : CGMConvolveFilter(input, reading), m_inPlace(false) {}
+
     // Writes every pixel of the output.
     virtual void ProcessPixels();
     virtual void ProcessLines() {}

@@ -136,10 +136,12 @@ private:
 
 void CGMRemoveBoundaryNoise::Process() {
     if (!HasInput() || !(m_input->IsMono() || m_input->IsGray() || m_input->GetBpp() == 4)) return;
-    m_output = CopyBitmap(L"RemoveBoundaryNoise", *m_input);
-    if (!m_output) return;
+    if (!m_inPlace) {
+        m_output = CopyBitmap(L"RemoveBoundaryNoise", *m_input);
+        if (!m_output) return;
+    }
 
-    CGMBitmap& page = *m_output;
+    CGMBitmap& page = m_output ? *m_output : *m_input;
     if (page.GetWidth() > page.GetXDpi() && page.GetHeight() > page.GetYDpi()) {
         const auto clean = [&](auto background, auto toneOf) {
             MarginCleaner(page, background, toneOf).Clean(m_isSheet, m_skewAngle);

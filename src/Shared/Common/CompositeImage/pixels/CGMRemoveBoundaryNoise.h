@@ -9,9 +9,11 @@
 class CGMRemoveBoundaryNoise : public CGMProcess {
 public:
     // `isSheet` says that the page is a whole sheet of a known paper size. `skewAngle` is the tilt, in degrees, that
-    // has been taken out of it.
-    CGMRemoveBoundaryNoise(CGMBitmap* input, tagRGBQUAD background, bool isSheet, double skewAngle = 0)
-        : CGMProcess(input), m_background(background), m_isSheet(isSheet), m_skewAngle(skewAngle) {}
+    // has been taken out of it. A caller that keeps no other use for the page as it was can have it cleaned in place;
+    // the step then makes no output.
+    CGMRemoveBoundaryNoise(CGMBitmap* input, tagRGBQUAD background, bool isSheet, double skewAngle = 0,
+                           bool inPlace = false)
+        : CGMProcess(input), m_background(background), m_isSheet(isSheet), m_skewAngle(skewAngle), m_inPlace(inPlace) {}
 
     void Process() override;
     const wchar_t* GetName() const override { return L"CGMRemoveBoundaryNoise"; }
@@ -20,4 +22,5 @@ private:
     tagRGBQUAD m_background;
     bool m_isSheet;
     double m_skewAngle;
+    bool m_inPlace;
 };

@@ -13,6 +13,7 @@ namespace {
 // means.
 constexpr int kMedianTolerance = 64;
 constexpr std::array kTolerances{48, 32, 24, 16, 16};
+constexpr int kAgreeing = kTolerances.back();
 
 using Terms = std::array<double, 6>;
 
@@ -111,6 +112,15 @@ SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double hal
     return fit;
 }
 
+int CountShadedAgreement(const CellLevels& cells, const SurfaceFit& fit, std::span<const double> shades) {
+    int agreeing = 0;
+    for (size_t i = 0; i < cells.Count(); ++i) {
+        const double shaded = fit.surface.At(cells.centreX[i], cells.centreY[i]) * shades[i];
+        agreeing += fit.agrees[i] || std::abs(cells.light[i] - shaded) <= kAgreeing;
+    }
+    return agreeing;
+}
+
 bool IsInked(int light, int dark) { return 2 * dark < light; }
 
 bool IsFilmPrint(int light, int middle, int dark) {
@@ -161,13 +171,31 @@ double GrainAllowance(const CellLevels& cells) {
     return std::clamp(MiddleOf(shares), kMostGrain, 1.0);
 }
 
+double GrainDepth(const CellLevels& cells) {
+    std::vector<double> shares;
+    for (size_t i = 0; i < cells.Count(); ++i)
+        if (cells.middle[i] > 0 && !IsInked(cells.light[i], cells.dark[i]))
+            shares.push_back(static_cast<double>(cells.dark[i]) / cells.middle[i]);
+    return shares.empty() ? 1 : std::min(1.0, MiddleOf(shares));
+}
+
+double LevelledWhite(int paperLevel, double grainDepth) {
+    constexpr double kFullWhite = 255;
+    constexpr double kLightPaperWhite = 240;
+    constexpr double kGrainClearOfInk = 228;
+    if (paperLevel < kLightPaper || grainDepth <= 0) return kFullWhite;
+    return std::clamp(kGrainClearOfInk / grainDepth, kLightPaperWhite, kFullWhite);
+}
+
 // Paper this dark in some part of a page that is light on the whole lies in the shadow of a lamp or a book's curve.
 constexpr int kDarkSide = 160;
 
 // Light on the whole, but falling off towards a dark side or corner, as under a lamp or a book's curve: nearly all of
-// the cells follow the surface, and half of them are printed, which a picture with a light ground never shows.
+// the cells follow the paper's shaded surface, and half of them are printed, which a picture with a light ground never
+// shows. The shades matter where the light falls off over a third of the page or less: a phone's photograph of a page
+// left a fifth of the cells off the quadratic alone.
 bool IsUnevenlyLit(const PaperMeasures& measures) {
-    return measures.darkestPaper < kDarkSide && 10 * measures.agreeingCells >= 9 * measures.cells &&
+    return measures.darkestPaper < kDarkSide && 10 * measures.shadedAgreeingCells >= 9 * measures.cells &&
            2 * measures.inkedCells >= measures.cells;
 }
 

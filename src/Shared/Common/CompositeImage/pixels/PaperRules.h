@@ -55,6 +55,9 @@ struct PaperMeasures {
     int inkedCells = 0;      // cells that agree, and whose dark level is under half their light level: print on paper
     int darkestPaper = 255;  // the lowest light level of a cell that agrees
     int filmPrintCells = 0;  // cells that agree, are not inked, and show print as film renders it
+    // Cells that agree, or agree with the surface shaded as the printed paper around them says: light that falls off
+    // over a part of the page bends the paper more than a quadratic can follow.
+    int shadedAgreeingCells = 0;
 };
 
 enum class PaperVerdict {
@@ -76,8 +79,8 @@ inline constexpr int kLightPaper = 200;
 // Paper that gives back less than a quarter of the light is a black ground, of a poster or a cover, and its print is
 // lighter than it. Dividing it by itself would make the ground white, and the print with it. Sensor noise on such a
 // ground reaches the black that the white smoothing makes of it, so its cells look inked: a ground of 15 with noise of
-// sigma 1.5 to 4 has a median light level of 16 to 20. The darkest paper of the pages measured, brown or grey
-// microfilm, lies above 120; under the worst light its cells are at about 90.
+// sigma 1.5 to 4 has a median light level of 16 to 20, and two dark photographs measured 26 and 43. The darkest
+// paper measured, brown paper and dark microfilm, has a median of 121; under the worst light its cells are at 89.
 inline constexpr int kDarkestPaper = 64;
 
 int MedianLevel(std::span<const int> levels);
@@ -94,10 +97,21 @@ bool IsPrintedPaper(int light, int middle, int dark);
 std::vector<double> LocalShades(const CellLevels& cells, const Surface& surface);
 // Fits the surface to the cells in a few passes, each leaving out the cells that lie too far from the last fit.
 SurfaceFit FitPaperSurface(const CellLevels& cells, double halfWidth, double halfHeight);
+// The cells that agree with the fit, or with its surface times their local shade.
+int CountShadedAgreement(const CellLevels& cells, const SurfaceFit& fit, std::span<const double> shades);
 // Grainy film leaves its blank paper's median well under its light level, and a division that made only the light
 // level white would leave half of the paper in the light greys that thresholds reach. This is the share of the light
 // level that blank paper's median has, which the paper is divided by as well.
 double GrainAllowance(const CellLevels& cells);
+// How deep blank paper's grain reaches under its median: the share of the median that its darkest twentieth keeps.
+double GrainDepth(const CellLevels& cells);
+// The grey that the paper's median is brought to. Dividing light paper to full white deepens ink only as much as the
+// paper was grey, and the threshold of 225, after the contrast stretch, then cuts at about 0.86 of the paper: a caption
+// printed an eighth under its paper falls through it, though it was ink before the paper was levelled. Light paper is
+// brought to 240 instead, which the stretch still makes white, so that print about a twelfth under its paper stays
+// ink; but no lower than keeps the grain's dark tail at 228, clear of the threshold. Darker paper is film or old
+// print, whose grain is as deep as its soft print, and goes to full white.
+double LevelledWhite(int paperLevel, double grainDepth);
 bool IsUnevenlyLit(const PaperMeasures& measures);
 bool IsLightGreyPaper(const PaperMeasures& measures);
 PaperVerdict DecidePaper(const PaperMeasures& measures);

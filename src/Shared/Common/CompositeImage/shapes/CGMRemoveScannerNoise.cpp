@@ -29,13 +29,41 @@ BitmapPtr MakeWorkingCopy(CGMBitmap& mono) {
     return copy;
 }
 
+// How much of a strip along the sides of a shape's box that lie at the page's edges is ink, `reach` pixels wide: all of
+// it for the frame of a lid, which is solid across its width.
+double StripInkPercentAlongEdges(const CGMBitmap& page, const CGMExtents& box, const shapes::EdgeMeasures& m,
+                                 int reach) {
+    const PixelView<const uint8_t> view = ViewOf(page).Crop(box);
+    const int width = view.Width();
+    const int height = view.Height();
+    int64_t strip = 0;
+    int64_t ink = 0;
+    for (int y = 0; y < height; ++y) {
+        // Row 0 lies on the side of the page's row 0, which the measures call its top.
+        const bool rowNear = (m.top.touched && y < reach) || (m.bottom.touched && height - 1 - y < reach);
+        const std::span<const uint8_t> row = view.Row(y);
+        for (int x = 0; x < width; ++x) {
+            if (!rowNear && !(m.left.touched && x < reach) && !(m.right.touched && width - 1 - x < reach)) continue;
+            ++strip;
+            ink += row[static_cast<size_t>(x)] == kMonoBlack;
+        }
+    }
+    return Percent(static_cast<double>(ink), static_cast<double>(strip));
+}
+
 std::vector<CGMShapeExtents> FindNoise(const CGMExtractShapeExtents& extractor, const CGMBitmap& page,
                                        const CGMRemoveScannerNoise::Options& options) {
     std::vector<CGMShapeExtents> noise;
     double inkSqIn = 0;
-    for (const CGMShapeExtents& shape : extractor.GetShapes()) {
-        const shapes::EdgeMeasures measures =
+    for (CGMShapeExtents shape : extractor.GetShapes()) {
+        shapes::EdgeMeasures measures =
             shapes::MeasureAgainstEdges(shape.extents, shape.inkPixels, page, options.isSheet);
+        if (shapes::MayBeCompactPrint(measures)) {
+            // The strip is as wide as the thickest stroke in the box, which a lid's frame is.
+            shape.EnsureMeasures(page);
+            measures.edgeStripInkPercent =
+                StripInkPercentAlongEdges(page, shape.BoxIn(page), measures, 2 * shape.deepest + 1);
+        }
         if (!shapes::IsScannerNoise(measures, options.removeBlobs)) continue;
         noise.push_back(shape);
         inkSqIn = measures.inkSqPt / (kPointsPerInch * kPointsPerInch);

@@ -47,7 +47,8 @@ void CGMShapeExtents::EnsureMeasures(const CGMBitmap& source) {
     borderPixels = static_cast<int32_t>(CountBytes(memory, 1));
     compactness = Ratio(4 * kPi * inkPixels, static_cast<double>(borderPixels) * borderPixels);
     if (borderPixels == 0) return;
-    const ptrdiff_t deepest = std::ranges::max_element(memory) - memory.begin();
-    deepX = static_cast<int32_t>(deepest % framed.Width()) - 1;
-    deepY = static_cast<int32_t>(deepest / framed.Width()) - 1;
+    const ptrdiff_t deepestAt = std::ranges::max_element(memory) - memory.begin();
+    deepest = memory[static_cast<size_t>(deepestAt)];
+    deepX = static_cast<int32_t>(deepestAt % framed.Width()) - 1;
+    deepY = static_cast<int32_t>(deepestAt / framed.Width()) - 1;
 }

@@ -22,6 +22,7 @@ struct CGMShapeExtents {
     int32_t deepX = -1;
     int32_t deepY = -1;
     double compactness = 0;  // 4 pi ink / border², small for a thin outline
+    int32_t deepest = 0;     // how far the deepest ink lies from paper, in pixels: half the thickest stroke, at most 31
 
     // The share of the box that is ink, from 0 to 1.
     double Density() const;

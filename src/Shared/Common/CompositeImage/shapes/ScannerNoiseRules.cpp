@@ -38,13 +38,16 @@ bool IsPrintedPanel(const EdgeMeasures& m) {
            m.widthPercent < 99.0 && m.heightPercent < 99.0;
 }
 
-// A shape about as tall as it is wide, several square inches large and only partly inked: a picture, or print run
-// together with the specks of dark paper. A torn corner or the bed of the scanner shows up solid. A border or a
-// shadow that turns a corner has a compact box too, but it is thin, so it holds less than a square inch of ink where
-// print of that size holds more.
+// A border or a shadow that turns a corner has a compact box too, but it is thin, so it holds less than a square inch
+// of ink where print of that size holds more. The dark frame of a scanner's lid can hold more, but it is a band, solid
+// across its width along the page's edges, where print, specks and the parts of a picture leave paper between them.
+// Measured in the reduced, dilated copy, in a strip as wide as the thickest stroke: lid corners with legs of 2.1 to 4
+// inches and 0.15 to 0.5 inch thick filled 90 to 100 % of it; print among the specks of a stained corner 50 %, and a
+// painting that reaches the edge 42 %.
 bool IsCompactPrint(const EdgeMeasures& m) {
-    return m.EdgesTouched() <= 2 && m.aspect >= 0.5 && m.areaSqIn > 4.0 && m.fill < 0.45 &&
-           m.inkSqPt > kPointsPerInch * kPointsPerInch;
+    constexpr double kFrameStripInkPercent = 75;
+    return MayBeCompactPrint(m) && m.inkSqPt > kPointsPerInch * kPointsPerInch &&
+           m.edgeStripInkPercent < kFrameStripInkPercent;
 }
 
 // A table or a drawing that reaches the edge.
@@ -71,6 +74,12 @@ bool IsRunningMark(const EdgeMeasures& m) {
 }
 
 }  // namespace
+
+// A shape about as tall as it is wide, several square inches large and only partly inked: a picture, or print run
+// together with the specks of dark paper. A torn corner or the bed of the scanner shows up solid.
+bool MayBeCompactPrint(const EdgeMeasures& m) {
+    return m.EdgesTouched() <= 2 && m.aspect >= 0.5 && m.areaSqIn > 4.0 && m.fill < 0.45;
+}
 
 EdgeMeasures MeasureAgainstEdges(const CGMExtents& box, int64_t inkPixels, const CGMBitmap& page, bool isSheet) {
     const auto width = static_cast<int32_t>(page.GetWidth());
