@@ -48,8 +48,8 @@ TEST(ScriptCensus, SetsABitOnlyForEnoughGlyphsOfTheScript) {
 }
 
 // Most ideographs belong to both kinds of Chinese and to Japanese. Japanese needs kana; the few characters that only
-// one kind of Chinese writes tell the kinds apart, and a page of many ideographs without one of the common simplified
-// ones is traditional. A few misread glyphs of other scripts add nothing.
+// one kind of Chinese writes tell the kinds apart, and a page of ten ideographs or more that shows next to none of the
+// common simplified ones is traditional. A few misread glyphs of other scripts add nothing.
 TEST(ScriptCensus, TellsTheScriptsOfIdeographsApart) {
     constexpr uint32_t kChinese = kScriptSimplifiedChinese | kScriptTraditionalChinese;
     const std::u16string shared = u"上不中了事人及大子定年日月有本生用者自要面";
@@ -58,7 +58,8 @@ TEST(ScriptCensus, TellsTheScriptsOfIdeographsApart) {
         uint32_t scripts;
     } cases[] = {
         {shared, kScriptTraditionalChinese},
-        {shared.substr(0, 8), kChinese},
+        {shared.substr(0, 9), kChinese},
+        {shared.substr(0, 9) + u"个", kScriptTraditionalChinese},
         {shared + u"与个", kScriptSimplifiedChinese},
         {shared + u"个于于于", kScriptSimplifiedChinese},
         {shared + u"个于", kChinese},
