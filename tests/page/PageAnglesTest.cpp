@@ -120,6 +120,20 @@ TEST(PageAngles, ShapeAlignmentOnlyBreaksATieOfTheGlyphs) {
         EXPECT_TRUE(tie.voteSplit);
         EXPECT_EQ(tie.angle, tie.alignmentAlone);
         EXPECT_NE(tie.angle, 0);
+
+        // Where a lighter copy of the page keeps no shape at all, the tie stays the alignment's to break, and the
+        // text of the working mono is still worth deskewing.
+        CGMDarkForestAutoRotate vote(mixed.get());
+        vote.Process();
+        const BitmapPtr faint = support::GrayBitmap(3300, 1700);
+        BitmapPtr working = CopyBitmap(L"Working", *mixed);
+        BitmapPtr noMask;
+        OrvandCGMAutoRotate rotate(faint.get(), working, noMask, true);
+        ASSERT_TRUE(Succeeds(rotate));
+        EXPECT_TRUE(rotate.WasVoteSplit());
+        EXPECT_EQ(rotate.GetAngle(), tie.angle);
+        EXPECT_TRUE(vote.IsDeskewWanted());
+        EXPECT_TRUE(rotate.IsDeskewWanted());
     }
 }
 

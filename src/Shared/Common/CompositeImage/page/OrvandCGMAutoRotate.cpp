@@ -40,7 +40,8 @@ std::optional<double> LighterVote(CGMBitmap& page, bool& deskewWanted) {
     const page::WorkingMono lighter = page::Binarize(std::move(gray.raster), {.threshold = kLighterThreshold});
     if (!lighter.raster) return std::nullopt;
     CGMDarkForestAutoRotate vote(lighter.raster.get());
-    if (!Succeeds(vote) || vote.GetConfidence() == 0) return std::nullopt;
+    // A copy so light that it keeps no shape decides nothing: the page is then as undecided as before.
+    if (!Succeeds(vote) || vote.GetConfidence() == 0 || vote.GetVotes().Total() == 0) return std::nullopt;
     deskewWanted = vote.IsDeskewWanted();
     return vote.GetAngle();
 }
