@@ -281,9 +281,9 @@ TEST(OcrRoad, PhotographInAColumnOfTextIsAPicture) {
         // The photograph is lifted out whole, to within a point.
         const CGMBitmap& picture = *page->GetCGMComponent(0);
         const double scale = Ratio(dpi, picture.GetXDpi());
-        const CGMExtents lifted = CGMExtents::FromSize(Round(picture.GetDx() * scale), Round(picture.GetDy() * scale),
-                                                       Round(picture.GetWidth() * scale),
-                                                       Round(picture.GetHeight() * scale));
+        const CGMExtents lifted =
+            CGMExtents::FromSize(Round(picture.GetDx() * scale), Round(picture.GetDy() * scale),
+                                 Round(picture.GetWidth() * scale), Round(picture.GetHeight() * scale));
         const CGMExtents photo = drawn.PixelsOf(kPhoto);
         const int32_t error = std::max({std::abs(lifted.left - photo.left), std::abs(lifted.top - photo.top),
                                         std::abs(lifted.right - photo.right), std::abs(lifted.bottom - photo.bottom)});
