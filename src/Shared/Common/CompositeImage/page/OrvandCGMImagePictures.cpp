@@ -254,21 +254,15 @@ bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, cons
     BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
     const bool wasHalved = halved != nullptr;
     CGMBitmap& source = halved ? *halved : picture;
-    CGMCropWhite crop(&source, {.darkThreshold = true});
-    BitmapPtr cropped = Run(crop);
-    bool allWhite = crop.IsAllWhite();
-    // A pale picture has no pixel as dark as that crop looks for, and would be dropped whole; it is cut to what is not
-    // paper instead.
-    if (cropped && allWhite) {
-        CGMCropWhite paleCrop(&source);
-        cropped = Run(paleCrop);
-        allWhite = paleCrop.IsAllWhite();
-    }
+    // Cut to what is not paper. A crop to the picture's dark pixels alone would drop the light parts of a pale picture
+    // that lie beyond them, or the whole picture where none is dark.
+    CGMCropWhite crop(&source);
+    const BitmapPtr cropped = Run(crop);
     // The crop is all that is read from here on, so the rasters it was cut from go before the component is copied.
     halved.reset();
     pictureOwner.reset();
     if (!cropped) return false;
-    if (allWhite) return true;
+    if (crop.IsAllWhite()) return true;
 
     const page::LineMeasures sides = MeasureSides(*cropped);
     const bool mayBeLine = options.thin || (!options.useDct && sides.sideRatio < 0.1 && sides.shortSidePt < 8.0);
