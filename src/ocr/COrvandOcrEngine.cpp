@@ -150,6 +150,14 @@ private:
     IOCREnvelope& m_envelope;
 };
 
+// The envelope lets go of its segmented page before the page is deleted, so that it never holds one that is gone, nor
+// deletes it a second time.
+std::unique_ptr<OrvandCGMImage> TakeComposite(IOCREnvelope& envelope) {
+    std::unique_ptr<OrvandCGMImage> page(envelope.GetComposite());
+    envelope.SetComposite(nullptr);
+    return page;
+}
+
 // Null when the envelope has no page, or the page can't be segmented.
 std::unique_ptr<OrvandCGMImage> SegmentForOCR(COrvandOcrEngine& engine, IOCREnvelope& envelope,
                                               ENUM_CXIMAGEPLUS_TYPES type, DWORD flags, bool mergeText) {
@@ -193,14 +201,14 @@ IOCREnvelope* COrvandOcrEngine::CreateEnvelope() { return new COrvandOCREnvelope
 
 void COrvandOcrEngine::DoCGMOnly(IOCREnvelope& envelope, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags, bool mergeText) {
     const CTracerScope scope(L"COrvandOcrEngine::DoCGMOnly(..)");
-    // A page that the envelope still holds from before is replaced, and goes first, so that its memory serves this one.
-    // It leaves the envelope before it is deleted, so that an exception below leaves no dangling composite behind.
-    OrvandCGMImage* earlier = envelope.GetComposite();
-    envelope.SetComposite(nullptr);
-    delete earlier;
+    // A page that the envelope still holds from before is replaced. It goes first, so that the two never hold memory at
+    // once, and an exception below leaves the envelope empty.
+    TakeComposite(envelope).reset();
     std::unique_ptr<OrvandCGMImage> page;
     if (flags & OCR_FLAG_CGM) page = SegmentForOCR(*this, envelope, type, flags, mergeText);
-    envelope.SetComposite(page.release());
+    // An envelope without room for a composite ignores it, and the page goes here.
+    envelope.SetComposite(page.get());
+    if (envelope.GetComposite() == page.get()) page.release();
 }
 
 void COrvandOcrEngine::DoCGMPassOnly(IOCREnvelope& envelope, ENUM_CXIMAGEPLUS_TYPES type, DWORD flags) {
@@ -250,8 +258,7 @@ void COrvandOcrEngine::DoOCROnly(IOCREnvelope& envelope, ENUM_CXIMAGEPLUS_TYPES 
             recorder.RecognizeCopy(component, OrColor(type), componentFlags);
         page->RemoveComponent(0);
     }
-    delete page;
-    envelope.SetComposite(nullptr);
+    TakeComposite(envelope).reset();
 }
 
 bool COrvandOcrEngine::GetRotation(CxImage* page, double& angle, DWORD flags) {

@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/BYTEChunkBuffer.h"
 #include "core/CGMProcess.h"
@@ -34,6 +39,19 @@ struct TinyImage : OrvandOCR::OCRImageBase {
 };
 
 BitmapPtr RasterOf(const TinyImage& image) { return BitmapPtr(CGMSession::Instance().CreateCGMBitmap(L"", &image)); }
+
+// Of the pages that hold the range, how many the system still maps into the process, as it tells without touching
+// them, and how many there are.
+std::pair<int, int> MappedPages(const unsigned char* begin, size_t size) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t end = reinterpret_cast<uintptr_t>(begin) + size;
+    std::pair<int, int> pages;
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(begin) / page * page; at < end; at += page, ++pages.second) {
+        unsigned char resident = 0;
+        pages.first += mincore(reinterpret_cast<void*>(at), page, &resident) == 0;
+    }
+    return pages;
+}
 
 TEST(Session, EndsWithItsLastReference) {
     const auto hasBlock = [] { return !CGMSession::Instance().GetByteArrayAllocator()->first.GetFreeSlots().empty(); };
@@ -86,17 +104,24 @@ TEST(Session, RastersThatOutliveTheirSessionKeepTheirOwnMemory) {
 // page's session has ended, and the pixels stay where they were.
 TEST(Session, ARasterThatOutlivesItsSessionHoldsOnlyItsOwnMemory) {
     constexpr int64_t kSmallestBlock = int64_t{32} << 20;
+    if (BYTEChunkBuffer::kGranule % sysconf(_SC_PAGESIZE) != 0) GTEST_SKIP() << "pages larger than a granule stay";
     { const CGMSessionReference endsTheSharedSession(L"Test"); }
     const int64_t before = BYTEChunkBuffer::MappedBytes();
     BitmapPtr kept;
     const unsigned char* pixels = nullptr;
+    const unsigned char* gone = nullptr;
     {
         const CGMSessionReference page(L"Test");
         const BitmapPtr large = support::GrayBitmap(2000, 3000);
+        gone = large->GetDataArray()->Get();
         kept = support::NoiseBitmap(300, 200, 1, 7);
         pixels = kept->GetDataArray()->Get();
         EXPECT_GE(BYTEChunkBuffer::MappedBytes() - before, kSmallestBlock);
     }
+    // Asked first, before anything else can map the addresses again.
+    EXPECT_EQ(MappedPages(gone, 2000 * 3000).first, 0);
+    const auto [mapped, all] = MappedPages(pixels, 300 * 200);
+    EXPECT_EQ(mapped, all);
     const int64_t slot = (kept->GetDataArray()->GetSize() / BYTEChunkBuffer::kGranule + 1) * BYTEChunkBuffer::kGranule;
     EXPECT_EQ(BYTEChunkBuffer::MappedBytes() - before, slot);
     EXPECT_EQ(kept->GetDataArray()->Get(), pixels);
@@ -104,6 +129,7 @@ TEST(Session, ARasterThatOutlivesItsSessionHoldsOnlyItsOwnMemory) {
 
     { const CGMSessionReference next(L"Test"); }
     kept.reset();
+    EXPECT_EQ(MappedPages(pixels, 300 * 200).first, 0);
     EXPECT_EQ(BYTEChunkBuffer::MappedBytes(), before);
 }
 
@@ -126,6 +152,24 @@ TEST(Session, ThreadsComeAndGoWhileOthersDefragment) {
             }
         });
     }
+}
+
+// A host thread makes and keeps rasters without a reference, while pages on another thread begin and end the session
+// over and over: each raster is placed in memory that stays, and goes back to the allocator that made it.
+TEST(Session, RastersWithoutAReferenceWhileSessionsEndOnAnotherThread) {
+    std::atomic<int> ended = 0;
+    const std::jthread pages([&ended](const std::stop_token& stop) {
+        for (; !stop.stop_requested(); ++ended) {
+            const CGMSessionReference page(L"Test");
+            support::GrayBitmap(400, 400);
+        }
+    });
+    std::vector<std::pair<uint8_t, BitmapPtr>> kept;
+    for (uint8_t level = 0; ended < 1000; ++level) {
+        kept.emplace_back(level, support::GrayBitmap(300, 200, level));
+        if (kept.size() > 50) kept.erase(kept.begin());
+    }
+    for (const auto& [level, raster] : kept) EXPECT_EQ(CountPixels(ViewOf(*raster), level), 300 * 200);
 }
 
 TEST(Session, MakesRastersFromThreeByteOcrImagesLastRowFirst) {

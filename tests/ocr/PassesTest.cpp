@@ -161,6 +161,18 @@ TEST_F(Passes, SegmentingAgainLeavesNoPageBehind) {
     EXPECT_EQ(SessionUsers(), before);
 }
 
+// An envelope without room for a segmented page gets none, and the page is not left behind to hold the memory.
+TEST_F(Passes, AnEnvelopeWithoutRoomForThePageLeavesNoneBehind) {
+    const int before = SessionUsers();
+    envelope = EnvelopePtr(new COcrEnvelope, {&engine});
+    envelope->SetPageImage(new CxImage(ProsePage().ToImage(8)));
+    engine.DoCGMOnly(*envelope, kColor, OCR_FLAG_CGM, true);
+    EXPECT_EQ(envelope->GetComposite(), nullptr);
+    EXPECT_EQ(SessionUsers(), before);
+    engine.DoOCROnly(*envelope, kColor, 0, false);
+    EXPECT_EQ(KindsIn(*envelope), "T");
+}
+
 // Between the passes a host may delete the segmented page itself, or take it out of the envelope and keep it past the
 // envelope and past the next page.
 TEST_F(Passes, HostMayDeleteOrKeepTheSegmentedPage) {
