@@ -136,16 +136,17 @@ CutPlaces PlacesOf(const CGMBitmap& block, const CGMBitmap& mono, const CGMExten
             .inMono = page::Within(mono, box)};
 }
 
-// Cuts the places out of the block and its mono, lets `build` file the two cuts, and paints the places white.
+// Cuts the places out of the block and its mono, lets `build` file the two cuts, and paints the places white. `build`
+// takes the mono of the cut.
 template <typename Build>
 bool CutOut(CGMOCRBitmap& block, CGMBitmap& mono, const CutPlaces& places,
             std::pair<const wchar_t*, const wchar_t*> names, const Build& build) {
     const OCRBitmapPtr cut = CutBitmap(names.first, block, places.inBlock);
-    const OCRBitmapPtr cutMono = CutBitmap(names.second, mono, places.inMono);
+    OCRBitmapPtr cutMono = CutBitmap(names.second, mono, places.inMono);
     if (!cut || !cutMono) return false;
     page::InheritContext(*cut, block);
     cutMono->SetMono();
-    if (!build(*cut, *cutMono)) return false;
+    if (!build(*cut, BitmapPtr(std::move(cutMono)))) return false;
 
     if (block.GetBpp() == 1)
         FillBytes(block, places.inBlock, kGrayWhite);
@@ -172,14 +173,11 @@ std::vector<uint8_t> CoveredCells(const CGMBitmap& mask, const CGMBitmap& work,
     std::vector<uint8_t> covered(static_cast<size_t>(width) * height, 0);
     const CGMExtents origin = PlacementOf(work);
     const CGMExtents bounds = CGMExtents::FromSize(0, 0, width, height);
+    const double scale = Ratio(mask.GetXDpi(), work.GetXDpi());
     const auto cover = [&](const CGMBitmap& component) {
-        const double scale = Ratio(mask.GetXDpi(), component.GetXDpi());
-        const double offset = Ratio(mask.GetXDpi(), work.GetXDpi());
-        const CGMExtents place = PlacementOf(component);
-        const int left = Truncate((place.left - origin.left) * offset);
-        const int top = Truncate((place.top - origin.top) * offset);
-        const CGMExtents cells = CGMExtents{left, top, left + Round(component.GetWidth() * scale),
-                                            top + Round(component.GetHeight() * scale)}
+        const CGMExtents place = page::ExtentsOnPage(component, work).Translated(-origin.left, -origin.top);
+        const CGMExtents cells = CGMExtents{Truncate(place.left * scale), Truncate(place.top * scale),
+                                            Truncate(place.right * scale), Truncate(place.bottom * scale)}
                                      .Intersection(bounds);
         for (int y = cells.top; y <= cells.bottom; ++y)
             std::fill_n(covered.begin() + static_cast<ptrdiff_t>(y) * width + cells.left, cells.Width(), 1);
@@ -267,8 +265,9 @@ std::vector<ColorRegion> UncoveredColorRegions(const CGMBitmap& mask, const CGMB
 
 }  // namespace
 
-bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
+bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, BitmapPtr monoOwner, bool thin, double inkPercent,
                                               const CGMDarkForestText& detector) {
+    CGMBitmap& mono = *monoOwner;
     if (const BitmapPtr inverted = page::MayHoldInverseText(inkPercent) ? InvertedTextBand(mono) : nullptr)
         return ProcessOCRTextComponent(block, *inverted, {.flipInverse = true}, detector);
 
@@ -293,16 +292,19 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
         if (!Succeeds(islands)) return false;
         color = islands.HasColor();
     }
-    if (color) return FileColorPicture(block, thin);
-    return ProcessOCRShadedGrayText(block, mono, inkPercent, detector) || FileGrayPicture(block, thin);
+    if (!color && ProcessOCRShadedGrayText(block, mono, inkPercent, detector)) return true;
+    // A picture is made from the block alone.
+    monoOwner.reset();
+    return color ? FileColorPicture(block, thin) : FileGrayPicture(block, thin);
 }
 
 bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box,
                                  const CGMDarkForestText& detector) {
     return CutOut(block, mono, PlacesOf(block, mono, box), {L"PictureBlock", L"PictureMonoBlock"},
-                  [&](CGMOCRBitmap& picture, CGMBitmap& pictureMono) {
-                      return ProcessOCRImageComponent(picture, pictureMono, /*thin=*/false,
-                                                      page::InkPercent(pictureMono), detector);
+                  [&](CGMOCRBitmap& picture, BitmapPtr pictureMono) {
+                      const double inkPercent = page::InkPercent(*pictureMono);
+                      return ProcessOCRImageComponent(picture, std::move(pictureMono), /*thin=*/false, inkPercent,
+                                                      detector);
                   });
 }
 
@@ -310,8 +312,8 @@ bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const
                                      const CGMDarkForestText& detector) {
     const CutPlaces places = PlacesOf(block, mono, line);
     if (!page::IsOnLightGround(LightPercent(block, places.inBlock, page::LightGroundLevel(m_paperLevel)))) return true;
-    return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, CGMBitmap& textMono) {
-        return ProcessOCRTextComponent(text, textMono, {}, detector);
+    return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, BitmapPtr textMono) {
+        return ProcessOCRTextComponent(text, *textMono, {}, detector);
     });
 }
 
@@ -356,15 +358,26 @@ bool OrvandCGMImage::FileUncoveredColorPictures(CGMBlock& context) {
         const CGMExtents box = page::Within(
             work, {Truncate(region.box.left * cellSize), Truncate(region.box.top * cellSize),
                    Truncate((region.box.right + 1) * cellSize) - 1, Truncate((region.box.bottom + 1) * cellSize) - 1});
-        const CGMExtents place = box.Translated(PlacementOf(work).left, PlacementOf(work).top);
-        // Where a picture was filed already, this would be a second copy of part of it.
-        if (std::ranges::any_of(m_components, [&](const BitmapPtr& c) { return PlacementOf(*c).Intersects(place); }))
-            continue;
-        const OCRBitmapPtr picture = CutBitmap(L"ColorAreaBlock", work, box);
+        const CGMExtents origin = PlacementOf(work);
+        const CGMExtents area = box.Translated(origin.left, origin.top);
+        // A picture filed from the darker part of the area is only a piece of it; the area is filed whole instead.
+        const auto isPieceOfIt = [&](const BitmapPtr& component) {
+            return !component->GetMustOCR() && !component->IsVectorComponent() && !component->IsRectangleComponent() &&
+                   page::ExtentsOnPage(*component, work).Intersects(area);
+        };
+        CGMExtents place = area;
+        for (const BitmapPtr& component : m_components)
+            if (isPieceOfIt(component)) place = place.Union(page::ExtentsOnPage(*component, work));
+        const CGMExtents whole = page::Within(work, place.Translated(-origin.left, -origin.top));
+        const OCRBitmapPtr picture = CutBitmap(L"ColorAreaBlock", work, whole);
         if (!picture) return false;
         picture->SetBlock(&context);
+        std::erase_if(m_components, isPieceOfIt);
         if (!FileColorPicture(*picture, /*thin=*/false)) return false;
-        work.FillExtents(box, kWhite);
+        // Merged text is cut from the page afresh, so text that lies over the picture stays on it.
+        work.FillExtents(whole, kWhite);
+        for (const OCRBitmapPtr& text : context.textComponents)
+            if (page::ExtentsOnPage(*text, work).Intersects(place)) page::PaintBack(*text, work);
     }
     return true;
 }
