@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -151,6 +152,24 @@ TEST(Session, ThreadsComeAndGoWhileOthersDefragment) {
             }
         });
     }
+}
+
+// A host thread makes and keeps rasters without a reference, while pages on another thread begin and end the session
+// over and over: each raster is placed in memory that stays, and goes back to the allocator that made it.
+TEST(Session, RastersWithoutAReferenceWhileSessionsEndOnAnotherThread) {
+    std::atomic<int> ended = 0;
+    const std::jthread pages([&ended](const std::stop_token& stop) {
+        for (; !stop.stop_requested(); ++ended) {
+            const CGMSessionReference page(L"Test");
+            support::GrayBitmap(400, 400);
+        }
+    });
+    std::vector<std::pair<uint8_t, BitmapPtr>> kept;
+    for (uint8_t level = 0; ended < 1000; ++level) {
+        kept.emplace_back(level, support::GrayBitmap(300, 200, level));
+        if (kept.size() > 50) kept.erase(kept.begin());
+    }
+    for (const auto& [level, raster] : kept) EXPECT_EQ(CountPixels(ViewOf(*raster), level), 300 * 200);
 }
 
 TEST(Session, MakesRastersFromThreeByteOcrImagesLastRowFirst) {

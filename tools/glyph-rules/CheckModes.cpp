@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "Check.h"
 #include "Parallel.h"
@@ -10,6 +12,7 @@
 #include "glyphs/CGMDarkForestAutoRotate.h"
 #include "glyphs/CGMDarkForestText.h"
 #include "glyphs/OrientationVote.h"
+#include "glyphs/ScriptCensus.h"
 #include "page/WorkingMono.h"
 #include "shapes/CGMAutoRotate.h"
 
@@ -57,10 +60,44 @@ BitmapPtr ScanInMode(const Corpus& corpus, const PageKind& kind, Mode mode, Sett
     return mode == Mode::Grey ? ScanGrey(std::move(sheet), random).mono : scanner.Scan(std::move(sheet), random);
 }
 
-uint32_t ScriptsOf(CGMBitmap& mono) {
+// The characters that only one kind of Chinese writes, which alone tell the kinds apart.
+constexpr std::u16string_view kKindOnlyCharacters = u"\u4E0E\u4E2A\u4E8E\u8207\u52D5\u696D";  // 与个于 與動業
+
+struct PageScripts {
+    uint32_t bits = 0;
+    int32_t ideographs = 0;  // read upright, of any kind
+    std::array<int32_t, kKindOnlyCharacters.size()> kindOnly{};
+};
+
+PageScripts ScriptsOf(CGMBitmap& mono) {
     CGMDarkForestText text(&mono);
     text.Process();
-    return text.GetScriptBits();
+    PageScripts page{.bits = text.GetScriptBits()};
+    constexpr uint32_t kChinese = kScriptSimplifiedChinese | kScriptTraditionalChinese;
+    for (const CGMGlyphEntry& glyph : text.GetUprightGlyphs()) {
+        if ((glyphs::ScriptsOf(glyph.character) & kChinese) == 0) continue;
+        ++page.ideographs;
+        if (const size_t at = kKindOnlyCharacters.find(glyph.character); at != kKindOnlyCharacters.npos)
+            ++page.kindOnly[at];
+    }
+    return page;
+}
+
+// How often each kind-only character is read on the pages of each kind of Chinese: read on its own kind's pages it
+// is evidence, on the other kind's a misreading.
+void ReportKindOnlyCharacters(std::string_view name, const std::vector<PageScripts>& pages) {
+    int64_t ideographs = 0;
+    std::array<int64_t, kKindOnlyCharacters.size()> counts{};
+    int64_t withNone = 0;
+    for (const PageScripts& page : pages) {
+        ideographs += page.ideographs;
+        for (size_t i = 0; i < counts.size(); ++i) counts[i] += page.kindOnly[i];
+        withNone += std::ranges::all_of(page.kindOnly, [](int32_t count) { return count == 0; });
+    }
+    std::printf("| %-14s | %5zu | %10lld |", std::string(name).c_str(), pages.size(),
+                static_cast<long long>(ideographs));
+    for (const int64_t count : counts) std::printf(" %5.1f |", 1000 * Ratio(count, static_cast<double>(ideographs)));
+    std::printf(" %9lld |\n", static_cast<long long>(withNone));
 }
 
 struct ModeTally {
@@ -79,24 +116,26 @@ bool CheckScriptModes(const Corpus& corpus) {
         "\n| Scripts, own / foreign bit, of 8 | clean 200 | 300 | worn 200 | 300 | grey 200 | 300 | foreign, % |");
     std::puts("|----------------|------:|------:|------:|------:|------:|------:|------:|");
     bool passed = true;
+    std::vector<std::pair<std::string_view, std::vector<PageScripts>>> chinese;
     for (const std::string_view name : kScriptKinds) {
         const PageKind& kind = KindNamed(name);
         const std::vector<FontFile> fonts = corpus.FontsFor(kind);
         if (fonts.empty()) continue;
         constexpr size_t kCells = kModes.size() * kModeResolutions.size();
-        const std::vector<uint32_t> scripts = MakeInParallel(kCells * kPagesPerMode, [&](size_t index) {
+        const std::vector<PageScripts> pages = MakeInParallel(kCells * kPagesPerMode, [&](size_t index) {
             const size_t cell = index / kPagesPerMode;
             Random random{static_cast<uint64_t>(Use::Check), 1000 + KindIndex(kind), index};
             const Setting setting{.font = fonts[index % fonts.size()],
                                   .sizePt = random.Between(9, 14),
                                   .dpi = kModeResolutions[cell % kModeResolutions.size()]};
             const BitmapPtr mono = ScanInMode(corpus, kind, kModes[cell / kModeResolutions.size()], setting, random);
-            return mono ? ScriptsOf(*mono) : 0u;
+            return mono ? ScriptsOf(*mono) : PageScripts{};
         });
+        if (kind.script & (kScriptSimplifiedChinese | kScriptTraditionalChinese)) chinese.emplace_back(name, pages);
         std::array<ModeTally, kCells> tallies{};
-        for (size_t i = 0; i < scripts.size(); ++i) {
-            tallies[i / kPagesPerMode].own += (scripts[i] & kind.script) != 0;
-            tallies[i / kPagesPerMode].foreign += (scripts[i] & ~kind.script) != 0;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            tallies[i / kPagesPerMode].own += (pages[i].bits & kind.script) != 0;
+            tallies[i / kPagesPerMode].foreign += (pages[i].bits & ~kind.script) != 0;
         }
         int foreign = 0;
         bool kindPassed = true;
@@ -110,11 +149,14 @@ bool CheckScriptModes(const Corpus& corpus) {
                 std::printf("  - / %d |", tally.foreign);
             }
         }
-        const double foreignPercent = Percent(foreign, static_cast<double>(scripts.size()));
+        const double foreignPercent = Percent(foreign, static_cast<double>(pages.size()));
         kindPassed &= foreignPercent <= 10;
         std::printf(" %5.1f |%s\n", foreignPercent, kindPassed ? "" : " MISSED");
         passed &= kindPassed;
     }
+    std::puts("\n| Read, per 1000 ideographs | Pages | Ideographs | 与 | 个 | 于 | 與 | 動 | 業 | With none |");
+    std::puts("|----------------|------:|-----------:|------:|------:|------:|------:|------:|------:|----------:|");
+    for (const auto& [name, pages] : chinese) ReportKindOnlyCharacters(name, pages);
     return passed;
 }
 

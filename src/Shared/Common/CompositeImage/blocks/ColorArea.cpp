@@ -1,6 +1,6 @@
 #include "blocks/ColorArea.h"
 
-#include <algorithm>
+#include <span>
 
 #include "core/PixelView.h"
 #include "core/Units.h"
@@ -31,12 +31,25 @@ void ColorArea::InkInto(CGMBitmap& target) const {
     for (int32_t y = area.top; y <= area.bottom; ++y) {
         const int32_t targetY = Truncate(y / scale);
         if (targetY >= pixels.Height()) return;
+        // The cells of neighbouring coloured pixels touch or overlap, so a run of them is blackened at once.
+        int32_t spanLeft = 0;
+        int32_t spanEnd = 0;
+        const auto blacken = [&] {
+            if (spanEnd > spanLeft)
+                pixels.Crop(CGMExtents::FromSize(spanLeft, targetY, spanEnd - spanLeft, cellSize)).Fill(kMonoBlack);
+        };
+        const std::span<const uint8_t> row = mask.Row(y);
         for (int32_t x = area.left; x <= area.right; ++x) {
+            if (row[x] != islands::kIsland) continue;
             const int32_t targetX = Truncate(x / scale);
             if (targetX >= pixels.Width()) break;
-            if (mask(x, y) == islands::kIsland)
-                pixels.Crop(CGMExtents::FromSize(targetX, targetY, cellSize, cellSize)).Fill(kMonoBlack);
+            if (targetX > spanEnd) {
+                blacken();
+                spanLeft = targetX;
+            }
+            spanEnd = targetX + cellSize;
         }
+        blacken();
     }
 }
 

@@ -33,7 +33,8 @@ struct BYTEChunkSlot {
 // start of the chain. The static operations lock the allocator; the others need it locked. None of them throws.
 //
 // When its session has ended, a buffer keeps from the system only the pages of the arrays still cut from it, which
-// stay where they are, and gives each of those back as its array goes.
+// stay where they are, and gives each of those back as its array goes. Where the system's pages are larger than a
+// granule, it keeps its whole block until the last of them goes.
 class BYTEChunkBuffer {
 public:
     // Arrays below this size come from the heap, and slots are whole multiples of it.
@@ -44,8 +45,9 @@ public:
     BYTEChunkBuffer& operator=(const BYTEChunkBuffer&) = delete;
     ~BYTEChunkBuffer();
 
-    // Null, after a report in the log, when there is no memory. Sets madeBy to the allocator that the memory belongs
-    // to, which may outlive its session: memory goes back to it, and no other, with Delete.
+    // Null, after a report in the log, when there is no memory and the program's new handler, if it has one, has given
+    // up; a handler that returns has the request made again, as operator new does. Sets madeBy to the allocator that
+    // the memory belongs to, which may outlive its session: memory goes back to it, and no other, with Delete.
     static unsigned char* New(int size, const CGMBitmap* owner, BYTEArray* array,
                               std::shared_ptr<BYTEArrayAllocator>& madeBy);
     static void Delete(BYTEArrayAllocator& allocator, unsigned char* address);
@@ -74,6 +76,9 @@ private:
     using SlotIterator = std::vector<BYTEChunkSlot>::iterator;
 
     static std::shared_ptr<BYTEArrayAllocator> SessionAllocator();
+    // One attempt, under the allocator's lock.
+    static unsigned char* NewInSession(const BYTEChunkSlot& slot, int size,
+                                       std::shared_ptr<BYTEArrayAllocator>& madeBy);
 
     bool MakeRoomForSlot();
     bool AllocateBlock(int64_t request);
