@@ -69,14 +69,16 @@ std::string TextOf(const Page& page) {
     return text;
 }
 
-// Returns the name of the file.
-std::string SaveRegion(Region& region, size_t number, const fs::path& folder) {
+std::string RegionFileName(const Region& region, size_t number) {
     std::ostringstream name;
     name << std::setfill('0') << std::setw(4) << number << '-' << NameOf(region.kind)
          << (region.jpegQuality ? ".jpg" : ".png");
-    if (region.jpegQuality) region.image.SetJpegQuality(*region.jpegQuality);
-    Save(region.image, folder / name.str(), region.jpegQuality ? CXIMAGE_FORMAT_JPG : CXIMAGE_FORMAT_PNG);
     return name.str();
+}
+
+void SaveRegion(Region& region, const fs::path& path) {
+    if (region.jpegQuality) region.image.SetJpegQuality(*region.jpegQuality);
+    Save(region.image, path, region.jpegQuality ? CXIMAGE_FORMAT_JPG : CXIMAGE_FORMAT_PNG);
 }
 
 bool IsRegionFileName(const std::string& name) {
@@ -117,41 +119,44 @@ void WriteOutput(Page& page, const fs::path& folder, bool withImages) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw std::runtime_error("cannot create " + folder.string() + ": " + error.message());
-    // Files of an earlier page that this one doesn't replace would pass for its own.
-    const std::set<std::string> earlier = EarlierFiles(folder);
-    std::set<std::string> written;
+
+    std::vector<std::string> regionFiles;
+    if (withImages)
+        for (const Region& region : page.regions) regionFiles.push_back(RegionFileName(region, regionFiles.size() + 1));
+    std::set<std::string> files(regionFiles.begin(), regionFiles.end());
+    if (page.wasRead) files.insert("page.txt");
+    if (withImages) files.insert({"page.png", "layout.png"});
+
+    // Files of an earlier page that this one doesn't replace would pass for its own. They go first, while the earlier
+    // page.json still names them, and the new one comes next, naming all that follows: so a write that fails half way
+    // leaves no file that the next run can't tell as its own.
+    std::vector<std::string> stale;
+    std::ranges::set_difference(EarlierFiles(folder), files, std::back_inserter(stale));
+    RemoveFiles(folder, stale);
 
     Json regions = Json::array();
-    for (Region& region : page.regions) {
-        const Json file = withImages ? Json(SaveRegion(region, regions.size() + 1, folder)) : Json();
-        if (file.is_string()) written.insert(file.get<std::string>());
+    for (size_t i = 0; i < page.regions.size(); ++i) {
+        const Region& region = page.regions[i];
         regions.push_back({{"kind", NameOf(region.kind)},
                            {"x", region.box.x},
                            {"y", region.box.y},
                            {"width", region.box.width},
                            {"height", region.box.height},
-                           {"file", file}});
+                           {"file", withImages ? Json(regionFiles[i]) : Json()}});
         if (!region.text.empty()) regions.back()["text"] = region.text;
     }
     Json description = {{"version", kFormatVersion}, {"width", page.width}, {"height", page.height}, {"dpi", page.dpi},
                         {"rotation", page.rotation}, {"skew", page.skew},   {"regions", regions}};
     if (page.scripts) description["scripts"] = ScriptNames(*page.scripts);
     Save(description.dump(2) + '\n', folder / "page.json");
-    if (page.wasRead) {
-        Save(TextOf(page), folder / "page.txt");
-        written.insert("page.txt");
-    }
 
-    if (withImages) {
-        CxImage canvas = PaintPage(page);
-        Save(canvas, folder / "page.png");
-        OutlineRegions(page, canvas);
-        Save(canvas, folder / "layout.png");
-        written.insert({"page.png", "layout.png"});
-    }
-    std::vector<std::string> stale;
-    std::ranges::set_difference(earlier, written, std::back_inserter(stale));
-    RemoveFiles(folder, stale);
+    for (size_t i = 0; i < regionFiles.size(); ++i) SaveRegion(page.regions[i], folder / regionFiles[i]);
+    if (page.wasRead) Save(TextOf(page), folder / "page.txt");
+    if (!withImages) return;
+    CxImage canvas = PaintPage(page);
+    Save(canvas, folder / "page.png");
+    OutlineRegions(page, canvas);
+    Save(canvas, folder / "layout.png");
 }
 
 void PrintSummary(const Page& page, const fs::path& folder) {

@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <algorithm>
 #include <new>
 #include <span>
 
@@ -58,12 +59,18 @@ private:
         png_set_crc_action(m_png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
         png_set_option(m_png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 
-        // Texts and colour profiles are skipped unread, so only the alpha plane can make use of the lifted limit.
+        // Texts and colour profiles are skipped unread.
         png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
         constexpr png_byte kResolutionChunk[] = "pHYs";
         png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_AS_DEFAULT, kResolutionChunk, 1);
         png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_ALWAYS, kAlphaPlaneChunk, 1);
-        png_set_chunk_malloc_max(m_png, PNG_UINT_31_MAX);
+    }
+
+    // A chunk is read whole into memory of the size that its header claims. The alpha plane, which follows the pixels,
+    // is the only large one kept, and a plane of the image's size deflates to no more than this.
+    void AllowAlphaPlaneChunk(png_uint_32 width, png_uint_32 height) {
+        const uint64_t limit = compressBound(static_cast<uLong>(uint64_t{width} * height));
+        png_set_chunk_malloc_max(m_png, static_cast<png_alloc_size_t>(std::min<uint64_t>(limit, PNG_UINT_31_MAX)));
     }
 
     // From here on the header describes the rows as they are delivered.
@@ -83,6 +90,7 @@ private:
         const png_uint_32 width = png_get_image_width(m_png, m_info);
         const png_uint_32 height = png_get_image_height(m_png, m_info);
         RequireLoadableSize(width, height);
+        AllowAlphaPlaneChunk(width, height);
         const bool isRgb = ColorType() == PNG_COLOR_TYPE_RGB || ColorType() == PNG_COLOR_TYPE_RGB_ALPHA;
         Require(m_image.Create(width, height, isRgb ? 24 : png_get_bit_depth(m_png, m_info), CXIMAGE_FORMAT_PNG),
                 m_image);

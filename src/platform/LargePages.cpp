@@ -5,25 +5,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
 
 namespace orvand::pal {
-namespace {
-
-// As operator new does when memory runs out: the program's new handler may free some and have the attempt repeated, or
-// end it. A host's handler learns so of every block that the system refuses.
-bool MayTryAgain() noexcept {
-    const std::new_handler handler = std::get_new_handler();
-    if (!handler) return false;
-    try {
-        handler();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
 
 void PreferLargePages(void* block, size_t size) noexcept {
     if (block && std::align(kLargePageBytes, kLargePageBytes, block, size))
@@ -34,9 +17,8 @@ unsigned char* MapLargeBlock(size_t size) noexcept {
     if (size == 0 || size > SIZE_MAX - kLargePageBytes) return nullptr;
     // Mapped with a large page to spare, of which the parts before and after the aligned block go back at once.
     const size_t mapped = size + kLargePageBytes;
-    void* memory = MAP_FAILED;
-    while ((memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) == MAP_FAILED)
-        if (!MayTryAgain()) return nullptr;
+    void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
     auto* const start = static_cast<unsigned char*>(memory);
     const size_t head = -reinterpret_cast<uintptr_t>(start) % kLargePageBytes;
     const size_t tail = mapped - head - size;

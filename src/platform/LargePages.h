@@ -14,8 +14,7 @@ inline constexpr size_t kLargePageBytes = 2 << 20;
 ORVAND_API void PreferLargePages(void* block, size_t size) noexcept;
 
 // Fresh zero pages of their own mapping, starting at a large page and preferring large pages; null when the system has
-// no room, after the program's new handler, if it has one, has been called as operator new calls it. Unlike heap
-// memory, any whole pages of the block can go back on their own, with UnmapPages.
+// no room. Unlike heap memory, any whole pages of the block can go back on their own, with UnmapPages.
 ORVAND_API unsigned char* MapLargeBlock(size_t size) noexcept;
 // Gives the pages back; the range must lie on page boundaries inside a block of MapLargeBlock. Nothing may use it
 // afterwards, for the system may hand the addresses out again.

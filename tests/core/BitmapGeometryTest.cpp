@@ -148,9 +148,12 @@ TEST(Shear, RotatingInPlaceMatchesTheShearsThatMakeIt) {
     const struct {
         BitmapPtr raster;
         uint8_t fill;
-    } cases[] = {{MonoNoiseBitmap(203, 157, 50, 7), kMonoWhite}, {NoiseBitmap(97, 131, 4, 8), 255},
-                 {NoiseBitmap(1, 90, 4, 9), 255},    {MonoNoiseBitmap(90, 1, 50, 10), kMonoWhite},
-                 {NoiseBitmap(70, 2, 4, 11), 255},   {MonoNoiseBitmap(2, 70, 50, 12), kMonoWhite}};
+    } cases[] = {{MonoNoiseBitmap(203, 157, 50, 7), kMonoWhite},
+                 {NoiseBitmap(97, 131, 4, 8), 255},
+                 {NoiseBitmap(1, 90, 4, 9), 255},
+                 {MonoNoiseBitmap(90, 1, 50, 10), kMonoWhite},
+                 {NoiseBitmap(70, 2, 4, 11), 255},
+                 {MonoNoiseBitmap(2, 70, 50, 12), kMonoWhite}};
     for (const auto& c : cases) {
         const uint8_t bytes = c.raster->GetBpp();
         // Steep angles too, whose bands move by more than the raster is wide or high.
@@ -161,9 +164,10 @@ TEST(Shear, RotatingInPlaceMatchesTheShearsThatMakeIt) {
                 const CGMBitmap* source = c.raster.get();
                 const BitmapPtr first(threeShears ? CGMBitmap::VShear(nullptr, source, cx, radians / 2, c.fill, bytes)
                                                   : CGMBitmap::HShear(nullptr, source, cy, radians, c.fill, bytes));
-                const BitmapPtr second(threeShears ? CGMBitmap::HShear(nullptr, first.get(), cy,
-                                                                       std::atan(std::sin(radians)), c.fill, bytes)
-                                                   : CGMBitmap::VShear(nullptr, first.get(), cx, radians, c.fill, bytes));
+                const BitmapPtr second(
+                    threeShears
+                        ? CGMBitmap::HShear(nullptr, first.get(), cy, std::atan(std::sin(radians)), c.fill, bytes)
+                        : CGMBitmap::VShear(nullptr, first.get(), cx, radians, c.fill, bytes));
                 if (threeShears) CGMBitmap::VShear(first.get(), second.get(), cx, radians / 2, c.fill, bytes);
 
                 const BitmapPtr turned = CopyBitmap(L"Turned", *c.raster);

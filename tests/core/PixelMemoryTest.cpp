@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <regex>
 
 #include "core/BYTEChunkBuffer.h"
@@ -173,6 +175,40 @@ TEST_F(PixelMemory, UnderAnAddressSpaceLimitBlocksShrinkAndThenTheLogReports) {
         position = text.find(line, position);
         ASSERT_NE(position, std::string::npos) << line << " is missing from" << text;
     }
+}
+
+// A block that the system refuses is no shortage while a smaller one will do. Only a request that no block can meet
+// asks the program's new handler, as operator new does, and is made again when the handler has made room.
+TEST_F(PixelMemory, TheNewHandlerIsAskedOnlyWhenNoBlockWillDo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers need address space of their own";
+#endif
+    static int calls = 0;
+    static std::unique_ptr<char[]> reserve;
+    const std::new_handler previous = std::set_new_handler([] {
+        ++calls;
+        if (!reserve) throw std::bad_alloc();
+        reserve.reset();
+    });
+    struct Restore {
+        std::new_handler handler;
+        ~Restore() { std::set_new_handler(handler); }
+    } restore{previous};
+
+    const support::LogCapture log;
+    const AddressSpaceLimit limit(120 * kMegabyte);
+    reserve.reset(new char[40 * kMegabyte]);  // beyond what the heap keeps, so it is mapped and unmapped on its own
+    const BYTEArrayPtr most = Array(60 * kMegabyte);
+    EXPECT_TRUE(most->HasData());
+    EXPECT_EQ(calls, 0);
+
+    const BYTEArrayPtr more = Array(8 * kMegabyte);
+    EXPECT_TRUE(more->HasData());
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(reserve);
+
+    EXPECT_FALSE(Array(100 * kMegabyte)->HasData());
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -52,6 +52,22 @@ TEST(BuilderRules, ALightGroundIsNearThePaper) {
     EXPECT_EQ(LightGroundLevel(20), 0);
 }
 
+// The borders lie between what the pages showed: one hue on tinted paper and panels, many in a pale picture.
+TEST(BuilderRules, AnUncoveredColourAreaIsAPictureWhenItMixesHues) {
+    const struct {
+        ColorAreaMeasures area;
+        bool picture;
+    } cases[] = {
+        {{.uncoveredSqIn = 38.8, .hueSpread = 29.3}, true},  // a pale watercolour
+        {{.uncoveredSqIn = 20.1, .hueSpread = 21.5}, true},  // the pale part of a darker one
+        {{.uncoveredSqIn = 11.7, .hueSpread = 7.7}, false},  // brown paper under uneven light
+        {{.uncoveredSqIn = 19.8, .hueSpread = 5.2}, false},  // a pale tinted panel
+        {{.uncoveredSqIn = 4, .hueSpread = 12}, true},      {{.uncoveredSqIn = 3.9, .hueSpread = 40}, false},
+        {{.uncoveredSqIn = 40, .hueSpread = 11.9}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsUncoveredPicture(c.area), c.picture) << "case " << &c - cases;
+}
+
 TEST(BuilderRules, ASolidLineHasLittleWhiteAlongIt) {
     const auto line = [](double shortPt, double longPt, double whiteDepth, double fill = 1, bool colorful = false) {
         return LineMeasures{shortPt, longPt, shortPt / longPt, whiteDepth, fill, colorful};

@@ -274,6 +274,17 @@ TEST(ImageBuilder, APalePictureIsKeptWhole) {
     EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
 }
 
+// In colour, a picture this light leaves no ink in the mono that blocks are cut from.
+TEST(ImageBuilder, APaleColourPictureIsKeptWhole) {
+    constexpr Box kPale{40, 130, 350, 270};
+    DrawnPage drawn = SpecimenPage();
+    drawn.Picture(kPale, 1, {.middle = 205, .swing = 28});
+    const Specimen specimen(drawn, 24);
+    ASSERT_EQ(specimen.pictures.size(), 1u);
+    EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
+    EXPECT_EQ(specimen.TextInkIn(kPale), 0);
+}
+
 TEST(ImageBuilder, SearchableTextDropsAPictureButKeepsItsLines) {
     const Specimen specimen(LabelledPhotoPage(300), 24, CXIMAGEPLUS_TYPE_COLORORBETTER, OCR_FLAG_SEARCHABLE_TEXT);
     EXPECT_TRUE(specimen.pictures.empty());

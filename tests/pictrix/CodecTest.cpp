@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pictrix/CxImage.h"
@@ -316,6 +317,29 @@ TEST_F(Codecs, FilesThatClaimMorePixelsThanTheBoundAreRefusedUnread) {
         CxImage::SetMaxFilePixels(40 * 30 - 1);
         EXPECT_STREQ(Load(file).GetLastError(), "The file claims 40 x 30 pixels, more than the 1199 allowed");
     }
+}
+
+// Where a chunk's header claims more bytes than the image can use, the reader takes no memory for them: a file of a
+// few bytes would otherwise have it ask for two gigabytes. The peak of the address space starts afresh in the child.
+TEST_F(Codecs, AChunkThatClaimsGigabytesTakesNoMemoryForThem) {
+    const auto peakKib = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmPeak:")) return std::stoull(line.substr(7));
+        return 0ull;
+    };
+    Bytes file = FileOf({.lines = {{0, 0}}});
+    const auto end = std::ranges::search(file, std::string_view("IEND")).begin() - 4;  // the end chunk's length
+    file.erase(end, file.end());
+    std::ranges::copy(Bytes{0x7F, 0xFF, 0xFF, 0xFF, 'a', 'l', 'P', 'H', 0, 0, 0, 0}, std::back_inserter(file));
+    ASSERT_GT(peakKib(), 0u);
+    EXPECT_EXIT(
+        {
+            const auto before = peakKib();
+            const bool valid = Load(file).IsValid();
+            std::exit(!valid && peakKib() - before < 256 * 1024 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Codecs, PathsNeedNotBeAscii) {

@@ -2,10 +2,8 @@
 #include <sys/resource.h>
 
 #include <array>
-#include <new>
 #include <thread>
 
-#include "platform/LargePages.h"
 #include "platform/MemoryStatus.h"
 #include "platform/Opal.h"
 #include "platform/Settings.h"
@@ -148,18 +146,4 @@ TEST(Memory, FiguresAreConsistentAndHonorTheAddressSpaceLimit) {
     const HeapStatus heap = QueryProcessHeap();
     EXPECT_NE(heap.lastBlock, nullptr);
     EXPECT_LE(heap.firstBlock, heap.lastBlock);
-}
-
-// A block that the system can't map calls the new handler as operator new would, until it gives up.
-TEST(Memory, ABlockTooLargeToMapAsksTheNewHandler) {
-    constexpr size_t kImpossible = size_t{1} << 62;
-    EXPECT_EQ(orvand::pal::MapLargeBlock(kImpossible), nullptr);
-
-    static int calls = 0;
-    const std::new_handler previous = std::set_new_handler([] {
-        if (++calls == 2) throw std::bad_alloc();
-    });
-    EXPECT_EQ(orvand::pal::MapLargeBlock(kImpossible), nullptr);
-    std::set_new_handler(previous);
-    EXPECT_EQ(calls, 2);
 }

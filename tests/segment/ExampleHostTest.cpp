@@ -141,6 +141,28 @@ TEST_F(ExampleHost, RemovesOnlyItsOwnFilesOfAnEarlierPage) {
     EXPECT_FALSE(fs::exists(m_out / "page.txt"));
 }
 
+// A page whose writing fails half way leaves nothing of the page before it that the next run would keep.
+TEST_F(ExampleHost, AWriteThatFailsLeavesNoFileOfThePageBefore) {
+    const auto filesOf = [](const Json& page) {
+        std::set<std::string> names;
+        for (const Json& region : page["regions"]) names.insert(region["file"].get<std::string>());
+        return names;
+    };
+    const std::set<std::string> segmented = filesOf(RunOnSample("--pass segment"));
+    fs::remove(m_out / "layout.png");
+    fs::create_directory(m_out / "layout.png");
+    EXPECT_EQ(RunHost(SAMPLE_PAGE, m_out, "--pass compress"), 1);
+    fs::remove(m_out / "layout.png");
+
+    std::set<std::string> expected = filesOf(RunOnSample("--pass compress"));
+    ASSERT_FALSE(std::ranges::includes(expected, segmented));
+    expected.insert({"page.json", "page.png", "layout.png"});
+    std::set<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_out))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, expected);
+}
+
 TEST_F(ExampleHost, ExplainsEachFailureInOneLine) {
     const auto oneLineAbout = [](const std::string& what) {
         return testing::MatchesRegex("orvand-segment: [^\n]*" + what + "[^\n]*\n");

@@ -48,6 +48,19 @@ bool StartSession() {
 void Allow(const unsigned char* begin, const unsigned char* end) { ASAN_UNPOISON_MEMORY_REGION(begin, end - begin); }
 void Forbid(const unsigned char* begin, const unsigned char* end) { ASAN_POISON_MEMORY_REGION(begin, end - begin); }
 
+// As operator new does when memory runs out: the program's new handler may free some and have the request made again,
+// or give up by throwing.
+bool NewHandlerMadeRoom() noexcept {
+    const std::new_handler handler = std::get_new_handler();
+    if (!handler) return false;
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool IsRelocatable(const BYTEChunkSlot& slot) { return slot.owner && slot.array && slot.array->IsRelocatable(); }
 
 // Moves the slot's array and updates the slot; false when the array has to stay.
@@ -87,8 +100,17 @@ unsigned char* BYTEChunkBuffer::New(int size, const CGMBitmap* owner, BYTEArray*
                                     std::shared_ptr<BYTEArrayAllocator>& madeBy) {
     BYTEChunkSlot slot{.size = SlotSizeFor(size), .array = array};
     if (owner) slot.owner = {owner->GetBpp(), owner->GetWidth(), owner->GetHeight()};
-
     if (size < 0) return nullptr;
+
+    // Only a request that the whole chain, with every size of block, has failed is short of memory. The handler runs
+    // without the lock, for it may delete rasters of its own to make room.
+    unsigned char* address = nullptr;
+    while (!(address = NewInSession(slot, size, madeBy)) && NewHandlerMadeRoom()) continue;
+    return address;
+}
+
+unsigned char* BYTEChunkBuffer::NewInSession(const BYTEChunkSlot& slot, int size,
+                                             std::shared_ptr<BYTEArrayAllocator>& madeBy) {
     std::shared_ptr<BYTEArrayAllocator> allocator = SessionAllocator();
     std::unique_lock lock = allocator ? std::unique_lock(allocator->mutex) : std::unique_lock<std::mutex>();
     // The session may have ended on another thread since it handed its allocator out.

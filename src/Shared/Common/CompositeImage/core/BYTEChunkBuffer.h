@@ -45,8 +45,9 @@ public:
     BYTEChunkBuffer& operator=(const BYTEChunkBuffer&) = delete;
     ~BYTEChunkBuffer();
 
-    // Null, after a report in the log, when there is no memory. Sets madeBy to the allocator that the memory belongs
-    // to, which may outlive its session: memory goes back to it, and no other, with Delete.
+    // Null, after a report in the log, when there is no memory and the program's new handler, if it has one, has given
+    // up; a handler that returns has the request made again, as operator new does. Sets madeBy to the allocator that
+    // the memory belongs to, which may outlive its session: memory goes back to it, and no other, with Delete.
     static unsigned char* New(int size, const CGMBitmap* owner, BYTEArray* array,
                               std::shared_ptr<BYTEArrayAllocator>& madeBy);
     static void Delete(BYTEArrayAllocator& allocator, unsigned char* address);
@@ -75,6 +76,9 @@ private:
     using SlotIterator = std::vector<BYTEChunkSlot>::iterator;
 
     static std::shared_ptr<BYTEArrayAllocator> SessionAllocator();
+    // One attempt, under the allocator's lock.
+    static unsigned char* NewInSession(const BYTEChunkSlot& slot, int size,
+                                       std::shared_ptr<BYTEArrayAllocator>& madeBy);
 
     bool MakeRoomForSlot();
     bool AllocateBlock(int64_t request);

@@ -82,4 +82,10 @@ CGMExtents CheckBoxFootprint(const CGMExtents& box, int32_t stroke, double scale
     return CGMExtents::FromSize(x.start, y.start, x.length, y.length);
 }
 
+// Measured on cells of the colour mask: old and yellowed book pages, brown paper under uneven light and pale tinted
+// panels spread their hues by 1 to 7.7, pale watercolours by 21 to 35 and photographs by 26 and more. What the
+// components of filed pictures and stamps leave uncovered around them is at most 1.5 square inches; the pale pictures
+// left without a component are 20 and more.
+bool IsUncoveredPicture(const ColorAreaMeasures& area) { return area.uncoveredSqIn >= 4.0 && area.hueSpread >= 12.0; }
+
 }  // namespace page

@@ -65,4 +65,16 @@ CGMExtents CoreOfLine(const CGMExtents& box, const LineMeasures& line);
 // place on the sheet, and the result counts from its corner.
 CGMExtents CheckBoxFootprint(const CGMExtents& box, int32_t stroke, double scale, const CGMExtents& pagePlace);
 
+// A coloured area of the page that no component took, measured over the part that none covers: its size, and how far
+// the hues of its cells spread (the standard deviation of blue, green and red, each less the luma, as one distance).
+struct ColorAreaMeasures {
+    double uncoveredSqIn = 0;
+    double hueSpread = 0;
+};
+
+// A picture too pale to leave ink in the mono, as opposed to tinted paper or a flat tinted panel. Paper that has
+// yellowed or browned, and lies under uneven light, varies in lightness but keeps its one hue; a pale watercolour or
+// photograph mixes hues.
+bool IsUncoveredPicture(const ColorAreaMeasures& area);
+
 }  // namespace page

@@ -188,6 +188,8 @@ private:
     bool ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                          const CGMDarkForestText& detector);
     bool FileColorPicture(CGMOCRBitmap& block, bool thin);
+    // Files as pictures the coloured areas of the page that no block took, when they look like pictures.
+    bool FileUncoveredColorPictures(CGMBlock& context);
     bool FileGrayPicture(CGMOCRBitmap& block, bool thin);
     // `pictureOwner`, when given, holds the picture, which then goes as soon as it is cropped.
     bool FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options,

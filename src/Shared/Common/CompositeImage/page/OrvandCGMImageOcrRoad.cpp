@@ -188,6 +188,8 @@ bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bo
         allHandled &= cut.block && ProcessOCRBlock(component, std::move(cut.block), std::move(cut.mono), heavyNoise,
                                                    deepTables, detector);
     }
+    // A picture too pale to leave ink in the mono got no block.
+    if (allHandled && !prepared && !m_searchableText) allHandled = FileUncoveredColorPictures(context);
     if (allHandled) MergeOCRTextComponents(context);
     return allHandled;
 }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "core/CGMBlock.h"
 #include "core/PixelView.h"
 #include "glyphs/CGMDarkForestText.h"
 #include "islands/CGMBuildColorIslands.h"
+#include "islands/IslandMap.h"
 #include "lines/CGMInverseCells.h"
 #include "page/BlockRasters.h"
 #include "page/BuilderOptions.h"
@@ -151,6 +155,116 @@ bool CutOut(CGMOCRBitmap& block, CGMBitmap& mono, const CutPlaces& places,
     return true;
 }
 
+// A connected coloured area of the page's colour mask, in mask pixels, with the spread of its hues over the part of
+// it that no component covers.
+struct ColorRegion {
+    CGMExtents box;
+    int64_t uncoveredCells = 0;
+    double hueSpread = 0;
+};
+
+// Marks, cell by cell of the mask, what the components already cover.
+std::vector<uint8_t> CoveredCells(const CGMBitmap& mask, const CGMBitmap& work,
+                                  std::initializer_list<std::span<const OCRBitmapPtr>> groups,
+                                  std::span<const BitmapPtr> others) {
+    const int width = Saturate(mask.GetWidth());
+    const int height = Saturate(mask.GetHeight());
+    std::vector<uint8_t> covered(static_cast<size_t>(width) * height, 0);
+    const CGMExtents origin = PlacementOf(work);
+    const CGMExtents bounds = CGMExtents::FromSize(0, 0, width, height);
+    const auto cover = [&](const CGMBitmap& component) {
+        const double scale = Ratio(mask.GetXDpi(), component.GetXDpi());
+        const double offset = Ratio(mask.GetXDpi(), work.GetXDpi());
+        const CGMExtents place = PlacementOf(component);
+        const int left = Truncate((place.left - origin.left) * offset);
+        const int top = Truncate((place.top - origin.top) * offset);
+        const CGMExtents cells = CGMExtents{left, top, left + Round(component.GetWidth() * scale),
+                                            top + Round(component.GetHeight() * scale)}
+                                     .Intersection(bounds);
+        for (int y = cells.top; y <= cells.bottom; ++y)
+            std::fill_n(covered.begin() + static_cast<ptrdiff_t>(y) * width + cells.left, cells.Width(), 1);
+    };
+    for (const std::span<const OCRBitmapPtr> group : groups)
+        for (const OCRBitmapPtr& component : group) cover(*component);
+    for (const BitmapPtr& component : others) cover(*component);
+    return covered;
+}
+
+// The mean colour of the page pixels under one mask cell.
+tagRGBQUAD CellColor(PixelView<const tagRGBQUAD> page, const CGMExtents& cell) {
+    const CGMExtents inside = cell.Intersection(page.Bounds());
+    if (inside.IsEmpty()) return kWhite;
+    std::array<int64_t, 3> sums{};
+    for (int y = inside.top; y <= inside.bottom; ++y)
+        for (const tagRGBQUAD color : page.Row(y).subspan(inside.left, inside.Width())) {
+            sums[0] += color.blue;
+            sums[1] += color.green;
+            sums[2] += color.red;
+        }
+    const int64_t count = inside.Area();
+    return {static_cast<uint8_t>(sums[0] / count), static_cast<uint8_t>(sums[1] / count),
+            static_cast<uint8_t>(sums[2] / count), 0};
+}
+
+std::vector<ColorRegion> UncoveredColorRegions(const CGMBitmap& mask, const CGMBitmap& work,
+                                               const std::vector<uint8_t>& covered) {
+    const PixelView<const uint8_t> map = ViewOf(mask);
+    const PixelView<const tagRGBQUAD> page = ColorViewOf(work);
+    const double cellSize = Ratio(work.GetXDpi(), mask.GetXDpi());
+    const int width = map.Width();
+    std::vector<uint8_t> seen(covered.size(), 0);
+    std::vector<ColorRegion> regions;
+    std::vector<std::pair<int, int>> stack;
+    for (int startY = 0; startY < map.Height(); ++startY) {
+        for (int startX = 0; startX < width; ++startX) {
+            const size_t start = static_cast<size_t>(startY) * width + startX;
+            if (seen[start] || map(startX, startY) != islands::kIsland) continue;
+            ColorRegion region{.box = {startX, startY, startX, startY}};
+            // Of blue, green and red, each less the cell's luma.
+            std::array<double, 3> sums{};
+            std::array<double, 3> squares{};
+            seen[start] = 1;
+            stack.assign(1, {startX, startY});
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                region.box = region.box.Union({x, y, x, y});
+                if (!covered[static_cast<size_t>(y) * width + x]) {
+                    const tagRGBQUAD color =
+                        CellColor(page, {Truncate(x * cellSize), Truncate(y * cellSize),
+                                         Truncate((x + 1) * cellSize) - 1, Truncate((y + 1) * cellSize) - 1});
+                    const int luma = Luma(color);
+                    const std::array<int, 3> values{color.blue - luma, color.green - luma, color.red - luma};
+                    for (size_t i = 0; i < values.size(); ++i) {
+                        sums[i] += values[i];
+                        squares[i] += static_cast<double>(values[i]) * values[i];
+                    }
+                    ++region.uncoveredCells;
+                }
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= map.Height()) continue;
+                        const size_t next = static_cast<size_t>(ny) * width + nx;
+                        if (seen[next] || map(nx, ny) != islands::kIsland) continue;
+                        seen[next] = 1;
+                        stack.emplace_back(nx, ny);
+                    }
+            }
+            if (region.uncoveredCells > 0) {
+                const auto n = static_cast<double>(region.uncoveredCells);
+                const auto variance = [&](size_t i) {
+                    return std::max(0.0, squares[i] / n - (sums[i] / n) * (sums[i] / n));
+                };
+                region.hueSpread = std::sqrt(variance(0) + variance(1) + variance(2));
+            }
+            regions.push_back(region);
+        }
+    }
+    return regions;
+}
+
 }  // namespace
 
 bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
@@ -225,6 +339,34 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
     const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && picture.GetBpp() == 4;
     return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve}, std::move(indexed));
+}
+
+bool OrvandCGMImage::FileUncoveredColorPictures(CGMBlock& context) {
+    if (!m_colorMask || !m_colorPage || context.page->GetBpp() != 4) return true;
+    CGMBitmap& work = *context.page;
+    const CGMBitmap& mask = *m_colorMask;
+    const std::vector<uint8_t> covered =
+        CoveredCells(mask, work, {context.textComponents, m_graphicComponents}, m_components);
+    const double cellSize = Ratio(work.GetXDpi(), mask.GetXDpi());
+    const double cellSqIn = Ratio(1, mask.GetXDpi()) * Ratio(1, mask.GetXDpi());
+    for (const ColorRegion& region : UncoveredColorRegions(mask, work, covered)) {
+        if (!page::IsUncoveredPicture(
+                {.uncoveredSqIn = region.uncoveredCells * cellSqIn, .hueSpread = region.hueSpread}))
+            continue;
+        const CGMExtents box = page::Within(
+            work, {Truncate(region.box.left * cellSize), Truncate(region.box.top * cellSize),
+                   Truncate((region.box.right + 1) * cellSize) - 1, Truncate((region.box.bottom + 1) * cellSize) - 1});
+        const CGMExtents place = box.Translated(PlacementOf(work).left, PlacementOf(work).top);
+        // Where a picture was filed already, this would be a second copy of part of it.
+        if (std::ranges::any_of(m_components, [&](const BitmapPtr& c) { return PlacementOf(*c).Intersects(place); }))
+            continue;
+        const OCRBitmapPtr picture = CutBitmap(L"ColorAreaBlock", work, box);
+        if (!picture) return false;
+        picture->SetBlock(&context);
+        if (!FileColorPicture(*picture, /*thin=*/false)) return false;
+        work.FillExtents(box, kWhite);
+    }
+    return true;
 }
 
 bool OrvandCGMImage::FileGrayPicture(CGMOCRBitmap& block, bool thin) {

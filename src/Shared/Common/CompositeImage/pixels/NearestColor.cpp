@@ -11,21 +11,6 @@ constexpr int kCubeSide = 8;
 constexpr int kCubesPerAxis = 256 / kCubeSide;
 constexpr int kRememberedBits = 14;
 
-// The least and the greatest squared distance between a palette entry and the colours of a cube.
-struct Reach {
-    int32_t least = 0;
-    int32_t greatest = 0;
-
-    void AddAxis(int entry, int inCube) {
-        const int low = inCube - inCube % kCubeSide;
-        const int high = low + kCubeSide - 1;
-        const int nearest = std::max({low - entry, entry - high, 0});
-        const int farthest = std::max(entry - low, high - entry);
-        least += nearest * nearest;
-        greatest += farthest * farthest;
-    }
-};
-
 }  // namespace
 
 NearestColor::NearestColor(std::span<const tagRGBQUAD> palette, std::optional<uint8_t> excluded)
@@ -54,20 +39,44 @@ NearestColor::Match NearestColor::Search(tagRGBQUAD color) {
     return {static_cast<uint8_t>(best), best >> 8};
 }
 
+void NearestColor::MeasureReaches() {
+    const size_t count = m_entries.size();
+    m_reaches.resize(3 * kCubesPerAxis * count);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int position = 0; position < kCubesPerAxis; ++position) {
+            const int low = position * kCubeSide;
+            const int high = low + kCubeSide - 1;
+            AxisReach* const reaches = &m_reaches[(axis * kCubesPerAxis + position) * count];
+            for (size_t i = 0; i < count; ++i) {
+                const tagRGBQUAD& color = m_entries[i].color;
+                const int value = axis == 0 ? color.blue : axis == 1 ? color.green : color.red;
+                const int nearest = std::max({low - value, value - high, 0});
+                const int farthest = std::max(value - low, high - value);
+                reaches[i] = {nearest * nearest, farthest * farthest};
+            }
+        }
+    }
+}
+
 NearestColor::Cube NearestColor::ListCandidates(tagRGBQUAD color) {
+    const size_t count = m_entries.size();
+    if (m_reaches.empty()) MeasureReaches();
+    const auto along = [&](int axis, uint8_t channel) {
+        return &m_reaches[(axis * kCubesPerAxis + channel / kCubeSide) * count];
+    };
+    const AxisReach* const blue = along(0, color.blue);
+    const AxisReach* const green = along(1, color.green);
+    const AxisReach* const red = along(2, color.red);
+
     std::array<int32_t, 256> least;
     int32_t bound = std::numeric_limits<int32_t>::max();
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        Reach reach;
-        reach.AddAxis(m_entries[i].color.blue, color.blue);
-        reach.AddAxis(m_entries[i].color.green, color.green);
-        reach.AddAxis(m_entries[i].color.red, color.red);
-        least[i] = reach.least;
-        bound = std::min(bound, reach.greatest);
+    for (size_t i = 0; i < count; ++i) {
+        least[i] = blue[i].least + green[i].least + red[i].least;
+        bound = std::min(bound, blue[i].greatest + green[i].greatest + red[i].greatest);
     }
 
     const size_t begin = m_candidates.size();
-    for (size_t i = 0; i < m_entries.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         if (least[i] <= bound) m_candidates.push_back(m_entries[i]);
     return {static_cast<uint32_t>(begin), static_cast<uint32_t>(m_candidates.size() - begin)};
 }

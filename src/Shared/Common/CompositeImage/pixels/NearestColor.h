@@ -44,13 +44,23 @@ private:
         Match match;
     };
 
+    // The least and the greatest squared distance of an entry from the values of a cube, along one axis.
+    struct AxisReach {
+        int32_t least;
+        int32_t greatest;
+    };
+
     Match Search(tagRGBQUAD color);
+    // Along each axis and for each position of the cubes on it, how near and how far every entry can lie: worked out
+    // at the first listing, so that every listing only adds three of them up for each entry.
+    void MeasureReaches();
     Cube ListCandidates(tagRGBQUAD color);
 
     std::vector<Entry> m_entries;
     std::vector<Entry> m_candidates;
     std::vector<Cube> m_cubes;
     std::vector<Remembered> m_remembered;
+    std::vector<AxisReach> m_reaches;  // by axis (blue, green, red), then position, then entry
 };
 
 }  // namespace pixels
