@@ -274,15 +274,20 @@ TEST(ImageBuilder, APalePictureIsKeptWhole) {
     EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
 }
 
-// In colour, a picture this light leaves no ink in the mono that blocks are cut from.
+// In colour, a picture this light leaves no ink in the mono that blocks are cut from; with a darker part, only that
+// part does.
 TEST(ImageBuilder, APaleColourPictureIsKeptWhole) {
     constexpr Box kPale{40, 130, 350, 270};
-    DrawnPage drawn = SpecimenPage();
-    drawn.Picture(kPale, 1, {.middle = 205, .swing = 28});
-    const Specimen specimen(drawn, 24);
-    ASSERT_EQ(specimen.pictures.size(), 1u);
-    EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
-    EXPECT_EQ(specimen.TextInkIn(kPale), 0);
+    for (const bool darkPart : {false, true}) {
+        SCOPED_TRACE(darkPart ? "with a darker part" : "pale all over");
+        DrawnPage drawn = SpecimenPage();
+        drawn.Picture(kPale, 1, {.middle = 205, .swing = 28});
+        if (darkPart) drawn.Picture({250, 250, 140, 150}, 2);
+        const Specimen specimen(drawn, 24);
+        ASSERT_EQ(specimen.pictures.size(), 1u);
+        EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
+        EXPECT_EQ(specimen.TextInkIn(kPale), 0);
+    }
 }
 
 TEST(ImageBuilder, SearchableTextDropsAPictureButKeepsItsLines) {

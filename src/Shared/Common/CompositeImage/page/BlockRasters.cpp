@@ -51,6 +51,17 @@ CGMExtents ToGraphicPlace(const CGMExtents& place, const CGMBitmap& raster) {
                                 std::max(y(place.Height()), 1));
 }
 
+CGMExtents ExtentsOnPage(const CGMBitmap& component, const CGMBitmap& contextPage) {
+    double scale = 1;
+    if (component.IsRectangleComponent())
+        scale = Ratio(contextPage.GetXDpi(), component.GetXDpi());
+    else if (const auto* cut = dynamic_cast<const CGMOCRBitmap*>(&component))
+        scale = cut->GetScale();
+    const CGMExtents own = PlacementOf(component);
+    return {Truncate(own.left * scale), Truncate(own.top * scale), Truncate(own.right * scale),
+            Truncate(own.bottom * scale)};
+}
+
 void WhitenFootprint(const CGMBitmap& raster, CGMBitmap& pageRaster) {
     const double xScale = Ratio(pageRaster.GetXDpi(), raster.GetXDpi());
     const double yScale = Ratio(pageRaster.GetYDpi(), raster.GetYDpi());

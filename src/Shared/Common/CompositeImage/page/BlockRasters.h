@@ -26,6 +26,9 @@ void InheritContext(CGMOCRBitmap& raster, const CGMOCRBitmap& block);
 // A rectangle of the page, given at the raster's resolution, at that of the graphics. It keeps at least one pixel.
 CGMExtents ToGraphicPlace(const CGMExtents& place, const CGMBitmap& raster);
 
+// Where a component lies, in the pixels of the page of its context.
+CGMExtents ExtentsOnPage(const CGMBitmap& component, const CGMBitmap& contextPage);
+
 // Paints the page white where the raster lies, whatever their resolutions.
 void WhitenFootprint(const CGMBitmap& raster, CGMBitmap& pageRaster);
 

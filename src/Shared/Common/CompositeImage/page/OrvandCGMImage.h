@@ -187,7 +187,7 @@ private:
     bool LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box, const CGMDarkForestText& detector);
     bool ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                          const CGMDarkForestText& detector);
-    bool FileColorPicture(CGMOCRBitmap& block, bool thin);
+    bool FileColorPicture(CGMOCRBitmap& block, bool thin, bool paperCrop = false);
     // Files as pictures the coloured areas of the page that no block took, when they look like pictures.
     bool FileUncoveredColorPictures(CGMBlock& context);
     bool FileGrayPicture(CGMOCRBitmap& block, bool thin);

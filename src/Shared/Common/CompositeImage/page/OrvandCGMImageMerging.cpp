@@ -4,6 +4,7 @@
 #include "core/PixelView.h"
 #include "core/Units.h"
 #include "islands/CGMBuildColorIslands.h"
+#include "page/BlockRasters.h"
 #include "page/OptionTraits.h"
 #include "page/OrvandCGMImage.h"
 #include "page/Steps.h"
@@ -13,18 +14,6 @@
 #include "pixels/CGMGrayReduction256to16.h"
 
 namespace {
-
-// Where a component lies, in the pixels of the context's page.
-CGMExtents ExtentsOnPage(const CGMBitmap& component, const CGMBitmap& contextPage) {
-    double scale = 1;
-    if (component.IsRectangleComponent())
-        scale = Ratio(contextPage.GetXDpi(), component.GetXDpi());
-    else if (const auto* cut = dynamic_cast<const CGMOCRBitmap*>(&component))
-        scale = cut->GetScale();
-    const CGMExtents own = PlacementOf(component);
-    return {Truncate(own.left * scale), Truncate(own.top * scale), Truncate(own.right * scale),
-            Truncate(own.bottom * scale)};
-}
 
 bool HasColor(CGMBitmap& text) {
     CGMBuildColorIslands islands(&text, true, CGMBuildColorIslands::Reads::Verdict);
@@ -66,10 +55,10 @@ void OrvandCGMImage::MergeOCRTextComponents(CGMBlock& block) {
     std::vector<OCRBitmapPtr> texts = std::exchange(block.textComponents, {});
 
     std::vector<page::MergeRecord> records;
-    for (const BitmapPtr& obstacle : m_components) records.push_back({ExtentsOnPage(*obstacle, *block.page)});
+    for (const BitmapPtr& obstacle : m_components) records.push_back({page::ExtentsOnPage(*obstacle, *block.page)});
     const size_t firstText = records.size();
     for (const OCRBitmapPtr& text : texts) {
-        records.push_back({.extents = ExtentsOnPage(*text, *block.page),
+        records.push_back({.extents = page::ExtentsOnPage(*text, *block.page),
                            .mergeable = text->GetMustOCR() && text->IsMergeable() && text->GetBlock() == &block,
                            .textAngle = text->GetComponentTextAngle(),
                            .textLanguage = text->GetComponentTextLanguage(),

@@ -172,14 +172,11 @@ std::vector<uint8_t> CoveredCells(const CGMBitmap& mask, const CGMBitmap& work,
     std::vector<uint8_t> covered(static_cast<size_t>(width) * height, 0);
     const CGMExtents origin = PlacementOf(work);
     const CGMExtents bounds = CGMExtents::FromSize(0, 0, width, height);
+    const double scale = Ratio(mask.GetXDpi(), work.GetXDpi());
     const auto cover = [&](const CGMBitmap& component) {
-        const double scale = Ratio(mask.GetXDpi(), component.GetXDpi());
-        const double offset = Ratio(mask.GetXDpi(), work.GetXDpi());
-        const CGMExtents place = PlacementOf(component);
-        const int left = Truncate((place.left - origin.left) * offset);
-        const int top = Truncate((place.top - origin.top) * offset);
-        const CGMExtents cells = CGMExtents{left, top, left + Round(component.GetWidth() * scale),
-                                            top + Round(component.GetHeight() * scale)}
+        const CGMExtents place = page::ExtentsOnPage(component, work).Translated(-origin.left, -origin.top);
+        const CGMExtents cells = CGMExtents{Truncate(place.left * scale), Truncate(place.top * scale),
+                                            Truncate(place.right * scale), Truncate(place.bottom * scale)}
                                      .Intersection(bounds);
         for (int y = cells.top; y <= cells.bottom; ++y)
             std::fill_n(covered.begin() + static_cast<ptrdiff_t>(y) * width + cells.left, cells.Width(), 1);
@@ -315,7 +312,7 @@ bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const
     });
 }
 
-bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
+bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin, bool paperCrop) {
     CGMBitmap& pageRaster = *block.GetBlock()->page;
     const int64_t pixels = BoundsOf(block).Area();
     BitmapPtr indexed;
@@ -338,7 +335,8 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     const bool useDct = compression.IsDCTSmaller();
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
     const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && picture.GetBpp() == 4;
-    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve}, std::move(indexed));
+    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve, .paperCrop = paperCrop},
+                       std::move(indexed));
 }
 
 bool OrvandCGMImage::FileUncoveredColorPictures(CGMBlock& context) {
@@ -356,15 +354,26 @@ bool OrvandCGMImage::FileUncoveredColorPictures(CGMBlock& context) {
         const CGMExtents box = page::Within(
             work, {Truncate(region.box.left * cellSize), Truncate(region.box.top * cellSize),
                    Truncate((region.box.right + 1) * cellSize) - 1, Truncate((region.box.bottom + 1) * cellSize) - 1});
-        const CGMExtents place = box.Translated(PlacementOf(work).left, PlacementOf(work).top);
-        // Where a picture was filed already, this would be a second copy of part of it.
-        if (std::ranges::any_of(m_components, [&](const BitmapPtr& c) { return PlacementOf(*c).Intersects(place); }))
-            continue;
-        const OCRBitmapPtr picture = CutBitmap(L"ColorAreaBlock", work, box);
+        const CGMExtents origin = PlacementOf(work);
+        const CGMExtents area = box.Translated(origin.left, origin.top);
+        // A picture filed from the darker part of the area is only a piece of it; the area is filed whole instead.
+        const auto isPieceOfIt = [&](const BitmapPtr& component) {
+            return !component->GetMustOCR() && !component->IsVectorComponent() && !component->IsRectangleComponent() &&
+                   page::ExtentsOnPage(*component, work).Intersects(area);
+        };
+        CGMExtents place = area;
+        for (const BitmapPtr& component : m_components)
+            if (isPieceOfIt(component)) place = place.Union(page::ExtentsOnPage(*component, work));
+        const CGMExtents whole = page::Within(work, place.Translated(-origin.left, -origin.top));
+        const OCRBitmapPtr picture = CutBitmap(L"ColorAreaBlock", work, whole);
         if (!picture) return false;
         picture->SetBlock(&context);
-        if (!FileColorPicture(*picture, /*thin=*/false)) return false;
-        work.FillExtents(box, kWhite);
+        std::erase_if(m_components, isPieceOfIt);
+        if (!FileColorPicture(*picture, /*thin=*/false, /*paperCrop=*/true)) return false;
+        // Merged text is cut from the page afresh, so text that lies over the picture stays on it.
+        work.FillExtents(whole, kWhite);
+        for (const OCRBitmapPtr& text : context.textComponents)
+            if (page::ExtentsOnPage(*text, work).Intersects(place)) page::PaintBack(*text, work);
     }
     return true;
 }
@@ -396,12 +405,12 @@ bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, cons
     BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
     const bool wasHalved = halved != nullptr;
     CGMBitmap& source = halved ? *halved : picture;
-    CGMCropWhite crop(&source, {.darkThreshold = true});
+    CGMCropWhite crop(&source, {.darkThreshold = !options.paperCrop});
     BitmapPtr cropped = Run(crop);
     bool allWhite = crop.IsAllWhite();
     // A pale picture has no pixel as dark as that crop looks for, and would be dropped whole; it is cut to what is not
     // paper instead.
-    if (cropped && allWhite) {
+    if (cropped && allWhite && !options.paperCrop) {
         CGMCropWhite paleCrop(&source);
         cropped = Run(paleCrop);
         allWhite = paleCrop.IsAllWhite();
