@@ -175,12 +175,13 @@ private:
     bool ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, BitmapPtr blockMono, bool heavyNoise,
                          bool deepTables, CGMDarkForestText& detector);
     // A block is a raster with a page context, and `mono` the same area in black and white; the builders may paint out
-    // of both what they have dealt with. These return false when a step fails.
-    bool BuildBlock(page::BlockKind kind, CGMOCRBitmap& block, CGMBitmap& mono, double inkPercent,
+    // of both what they have dealt with. These return false when a step fails. The builders that take the mono let it
+    // go as soon as they have read it for the last time, so that a picture's copies need not find room beside it.
+    bool BuildBlock(page::BlockKind kind, CGMOCRBitmap& block, BitmapPtr mono, double inkPercent,
                     const CGMDarkForestText& detector);
     bool ProcessOCRTextComponent(CGMOCRBitmap& source, CGMBitmap& mono, const page::TextOptions& options,
                                  const CGMDarkForestText& detector);
-    bool ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
+    bool ProcessOCRImageComponent(CGMOCRBitmap& block, BitmapPtr mono, bool thin, double inkPercent,
                                   const CGMDarkForestText& detector);
     // Files the box of a picture in a block of text as a picture, and paints it out of both rasters. The box is a place
     // on the page at the mono's resolution.

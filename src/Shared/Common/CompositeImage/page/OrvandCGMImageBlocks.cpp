@@ -128,7 +128,7 @@ bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, B
 
     if (size.IsTooNarrow() || size.IsTooSmall()) {
         const BlockKind kind = size.IsTooNarrow() ? BlockKind::Trash : ClassifyTinyBlock(shapes, mono);
-        return BuildBlock(kind, *block, mono, /*inkPercent=*/0, detector);
+        return BuildBlock(kind, *block, std::move(blockMono), /*inkPercent=*/0, detector);
     }
     if (shapes.size() == 1 && ProcessOCRCheckBox(shapes.front(), *block, mono)) return true;
 
@@ -149,21 +149,22 @@ bool OrvandCGMImage::ProcessOCRBlock(CGMBitmap& component, OCRBitmapPtr block, B
         const CGMExtents picture = extraction.ComputeStatistics().largestShape->extents;
         if (!LiftPicture(*block, mono, picture, detector)) return false;
     }
-    return BuildBlock(verdict.kind, *block, mono, measures.inkPercent, detector);
+    return BuildBlock(verdict.kind, *block, std::move(blockMono), measures.inkPercent, detector);
 }
 
-bool OrvandCGMImage::BuildBlock(BlockKind kind, CGMOCRBitmap& block, CGMBitmap& mono, double inkPercent,
+bool OrvandCGMImage::BuildBlock(BlockKind kind, CGMOCRBitmap& block, BitmapPtr mono, double inkPercent,
                                 const CGMDarkForestText& detector) {
     switch (kind) {
         case BlockKind::Trash: block.ClearInParent(); return true;
-        case BlockKind::Mark: return ProcessOCRTextComponent(block, mono, {.searchUnderlines = false}, detector);
+        case BlockKind::Mark: return ProcessOCRTextComponent(block, *mono, {.searchUnderlines = false}, detector);
         case BlockKind::Text:
         case BlockKind::TextBesidePicture:
         case BlockKind::SingleGlyph:
-            return ProcessOCRTextComponent(block, mono, {.singleShape = kind == BlockKind::SingleGlyph}, detector);
+            return ProcessOCRTextComponent(block, *mono, {.singleShape = kind == BlockKind::SingleGlyph}, detector);
         case BlockKind::Picture:
         case BlockKind::ThinPicture:
-            return ProcessOCRImageComponent(block, mono, kind == BlockKind::ThinPicture, inkPercent, detector);
+            return ProcessOCRImageComponent(block, std::move(mono), kind == BlockKind::ThinPicture, inkPercent,
+                                            detector);
     }
     return false;
 }

@@ -136,16 +136,17 @@ CutPlaces PlacesOf(const CGMBitmap& block, const CGMBitmap& mono, const CGMExten
             .inMono = page::Within(mono, box)};
 }
 
-// Cuts the places out of the block and its mono, lets `build` file the two cuts, and paints the places white.
+// Cuts the places out of the block and its mono, lets `build` file the two cuts, and paints the places white. `build`
+// takes the mono of the cut.
 template <typename Build>
 bool CutOut(CGMOCRBitmap& block, CGMBitmap& mono, const CutPlaces& places,
             std::pair<const wchar_t*, const wchar_t*> names, const Build& build) {
     const OCRBitmapPtr cut = CutBitmap(names.first, block, places.inBlock);
-    const OCRBitmapPtr cutMono = CutBitmap(names.second, mono, places.inMono);
+    OCRBitmapPtr cutMono = CutBitmap(names.second, mono, places.inMono);
     if (!cut || !cutMono) return false;
     page::InheritContext(*cut, block);
     cutMono->SetMono();
-    if (!build(*cut, *cutMono)) return false;
+    if (!build(*cut, BitmapPtr(std::move(cutMono)))) return false;
 
     if (block.GetBpp() == 1)
         FillBytes(block, places.inBlock, kGrayWhite);
@@ -264,8 +265,9 @@ std::vector<ColorRegion> UncoveredColorRegions(const CGMBitmap& mask, const CGMB
 
 }  // namespace
 
-bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mono, bool thin, double inkPercent,
+bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, BitmapPtr monoOwner, bool thin, double inkPercent,
                                               const CGMDarkForestText& detector) {
+    CGMBitmap& mono = *monoOwner;
     if (const BitmapPtr inverted = page::MayHoldInverseText(inkPercent) ? InvertedTextBand(mono) : nullptr)
         return ProcessOCRTextComponent(block, *inverted, {.flipInverse = true}, detector);
 
@@ -290,16 +292,19 @@ bool OrvandCGMImage::ProcessOCRImageComponent(CGMOCRBitmap& block, CGMBitmap& mo
         if (!Succeeds(islands)) return false;
         color = islands.HasColor();
     }
-    if (color) return FileColorPicture(block, thin);
-    return ProcessOCRShadedGrayText(block, mono, inkPercent, detector) || FileGrayPicture(block, thin);
+    if (!color && ProcessOCRShadedGrayText(block, mono, inkPercent, detector)) return true;
+    // A picture is made from the block alone.
+    monoOwner.reset();
+    return color ? FileColorPicture(block, thin) : FileGrayPicture(block, thin);
 }
 
 bool OrvandCGMImage::LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box,
                                  const CGMDarkForestText& detector) {
     return CutOut(block, mono, PlacesOf(block, mono, box), {L"PictureBlock", L"PictureMonoBlock"},
-                  [&](CGMOCRBitmap& picture, CGMBitmap& pictureMono) {
-                      return ProcessOCRImageComponent(picture, pictureMono, /*thin=*/false,
-                                                      page::InkPercent(pictureMono), detector);
+                  [&](CGMOCRBitmap& picture, BitmapPtr pictureMono) {
+                      const double inkPercent = page::InkPercent(*pictureMono);
+                      return ProcessOCRImageComponent(picture, std::move(pictureMono), /*thin=*/false, inkPercent,
+                                                      detector);
                   });
 }
 
@@ -307,8 +312,8 @@ bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const
                                      const CGMDarkForestText& detector) {
     const CutPlaces places = PlacesOf(block, mono, line);
     if (!page::IsOnLightGround(LightPercent(block, places.inBlock, page::LightGroundLevel(m_paperLevel)))) return true;
-    return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, CGMBitmap& textMono) {
-        return ProcessOCRTextComponent(text, textMono, {}, detector);
+    return CutOut(block, mono, places, {L"TextBlock", L"TextMonoBlock"}, [&](CGMOCRBitmap& text, BitmapPtr textMono) {
+        return ProcessOCRTextComponent(text, *textMono, {}, detector);
     });
 }
 
