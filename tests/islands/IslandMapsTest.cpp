@@ -84,20 +84,22 @@ TEST(ColorIslands, RemovesExactlyTheIslandsBelowTheLimit) {
 }
 
 TEST(ColorIslands, WeighsColorAgainstInk) {
+    // At 100 dpi an island needs 10 pixels; a speck's vivid pixels still count.
     const struct {
         tagRGBQUAD color;
         int inkPixels;
         bool hasColor;
-    } cases[] = {
-        {kPlain, 2500, true}, {kPlain, 2501, false}, {kVivid, 9999, true}, {kVivid, 10000, false}, {kFaint, 0, false}};
+        int colorPixels = 10;
+    } cases[] = {{kPlain, 2500, true}, {kPlain, 2501, false},   {kVivid, 9999, true},     {kVivid, 10000, false},
+                 {kFaint, 0, false},   {kVivid, 4999, true, 5}, {kVivid, 5000, false, 5}, {kPlain, 100, false, 5}};
     for (const auto& c : cases) {
         const BitmapPtr page = ColorBitmap(100, 110, kWhite, 100);
         std::ranges::fill(ColorViewOf(*page).Pixels().first(c.inkPixels), kBlack);
-        Paint(*page, 0, 105, 10, 1, c.color);
+        Paint(*page, 0, 105, c.colorPixels, 1, c.color);
         CGMBuildColorIslands step(page.get());
         ASSERT_TRUE(Succeeds(step));
         EXPECT_EQ(step.HasColor(), c.hasColor) << c.inkPixels;
-        EXPECT_EQ(CountPixels(ViewOf(*step.GetOutput()), kIsland), 10);
+        EXPECT_EQ(CountPixels(ViewOf(*step.GetOutput()), kIsland), c.colorPixels < 10 ? 0 : c.colorPixels);
 
         CGMBuildColorIslands verdict(page.get(), true, CGMBuildColorIslands::Reads::Verdict);
         ASSERT_TRUE(Succeeds(verdict));

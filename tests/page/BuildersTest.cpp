@@ -268,14 +268,18 @@ TEST(ImageBuilder, LinesOfTextAreLiftedOffAPicture) {
     }
 }
 
-// No pixel of it is as dark as the crop of a picture looks for.
+// Nothing of it is as dark as print, or only a speck.
 TEST(ImageBuilder, APalePictureIsKeptWhole) {
     constexpr Box kPale{40, 130, 350, 270};
-    DrawnPage drawn = SpecimenPage();
-    drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
-    const Specimen specimen(drawn, 8);
-    ASSERT_EQ(specimen.pictures.size(), 1u);
-    EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
+    for (const bool speck : {false, true}) {
+        SCOPED_TRACE(speck ? "a dark speck" : "no dark speck");
+        DrawnPage drawn = SpecimenPage();
+        drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
+        if (speck) drawn.Fill({200, 250, 4, 4}, Rgb(90, 90, 90));
+        const Specimen specimen(drawn, 8);
+        ASSERT_EQ(specimen.pictures.size(), 1u);
+        EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
+    }
 }
 
 // In colour, a picture this light leaves no ink in the mono that blocks are cut from. It is filed whole and once: at

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <vector>
 
 #include "core/FloodFill.h"
@@ -111,6 +112,16 @@ bool CarriesColor(PixelView<const uint8_t> area, const PixelCensus& census) {
     return Percent(color, ink) >= 0.4 || Percent(census.vividPixels, ink) > 0.1;
 }
 
+// Whether the vivid colour alone settles it before the specks are removed. Removing them takes as much from the colour
+// as from the ink that is not background, so the ink that `CarriesColor` weighs the vivid pixels against is the dark
+// and faint pixels as long as any colour is left, and less than that otherwise.
+bool CarriesVividColor(PixelView<const uint8_t> area, const PixelCensus& census) {
+    const int64_t inkAndColor = std::accumulate(census.levelBins.begin(), census.levelBins.end(), int64_t{0});
+    const int64_t dark = inkAndColor - CountPixels(area, kIsland);
+    const int64_t mostInk = std::max<int64_t>(dark + census.faintPixels, 1);
+    return Percent(census.vividPixels, mostInk) > 0.1;
+}
+
 }  // namespace
 
 void CGMBuildColorIslands::Process() {
@@ -122,6 +133,11 @@ void CGMBuildColorIslands::Process() {
     const PixelView<uint8_t> map = ViewOf(*m_output);
     const PixelCensus census = ClassifyPixels(page, AreaOf(map));
     m_threshold = SuggestThreshold(census);
+    if (!m_mapWanted && CarriesVividColor(AreaOf(map), census)) {
+        m_hasColor = true;
+        m_output.reset();
+        return Succeed();
+    }
     RemoveSpecks(map, MinIslandPixels(m_input->GetXDpi()));
     m_hasColor = CarriesColor(AreaOf(map), census);
     if (!m_mapWanted) {

@@ -8,8 +8,8 @@
 // background, dark ink and colour, without the specks of colour that scanning leaves along black edges. When enough
 // colour remains, the islands also take in the dark ink that touches them.
 //
-// The verdict is known once the specks are gone, so a caller that reads nothing else is spared the rest, and gets no
-// map.
+// The verdict is known once the specks are gone, and often before, where vivid colour settles it; so a caller that
+// reads nothing else is spared the rest, and gets no map.
 class CGMBuildColorIslands : public CGMProcess {
 public:
     static constexpr uint8_t kDefaultThreshold = 144;

@@ -188,7 +188,7 @@ private:
     bool LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box, const CGMDarkForestText& detector);
     bool ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                          const CGMDarkForestText& detector);
-    bool FileColorPicture(CGMOCRBitmap& block, bool thin, bool paperCrop = false);
+    bool FileColorPicture(CGMOCRBitmap& block, bool thin);
     // Files as pictures the coloured areas of the page that no block took, when they look like pictures.
     bool FileUncoveredColorPictures(CGMBlock& context);
     // Files the part of the page in `place`, without the text over it, as one picture.

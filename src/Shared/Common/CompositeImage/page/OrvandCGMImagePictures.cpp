@@ -350,7 +350,7 @@ bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const
     });
 }
 
-bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin, bool paperCrop) {
+bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     CGMBitmap& pageRaster = *block.GetBlock()->page;
     const int64_t pixels = BoundsOf(block).Area();
     BitmapPtr indexed;
@@ -373,8 +373,7 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin, bool paper
     const bool useDct = compression.IsDCTSmaller();
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
     const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && picture.GetBpp() == 4;
-    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve, .paperCrop = paperCrop},
-                       std::move(indexed));
+    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve}, std::move(indexed));
 }
 
 bool OrvandCGMImage::FileUncoveredColorPictures(CGMBlock& context) {
@@ -423,7 +422,7 @@ bool OrvandCGMImage::FileColorArea(CGMBlock& context, const CGMExtents& place) {
     };
     takeOut(context.textComponents);
     takeOut(m_components);
-    if (!FileColorPicture(*picture, /*thin=*/false, /*paperCrop=*/true)) return false;
+    if (!FileColorPicture(*picture, /*thin=*/false)) return false;
     // Merged text is cut from the page afresh, so text that lies over the picture stays on it.
     ColorViewOf(work).Crop(whole).Fill(kWhite);
     for (const OCRBitmapPtr& text : context.textComponents)
@@ -458,21 +457,15 @@ bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, cons
     BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
     const bool wasHalved = halved != nullptr;
     CGMBitmap& source = halved ? *halved : picture;
-    CGMCropWhite crop(&source, {.darkThreshold = !options.paperCrop});
-    BitmapPtr cropped = Run(crop);
-    bool allWhite = crop.IsAllWhite();
-    // A pale picture has no pixel as dark as that crop looks for, and would be dropped whole; it is cut to what is not
-    // paper instead.
-    if (cropped && allWhite && !options.paperCrop) {
-        CGMCropWhite paleCrop(&source);
-        cropped = Run(paleCrop);
-        allWhite = paleCrop.IsAllWhite();
-    }
+    // Cut to what is not paper. A crop to the picture's dark pixels alone would drop the light parts of a pale picture
+    // that lie beyond them, or the whole picture where none is dark.
+    CGMCropWhite crop(&source);
+    const BitmapPtr cropped = Run(crop);
     // The crop is all that is read from here on, so the rasters it was cut from go before the component is copied.
     halved.reset();
     pictureOwner.reset();
     if (!cropped) return false;
-    if (allWhite) return true;
+    if (crop.IsAllWhite()) return true;
 
     const page::LineMeasures sides = MeasureSides(*cropped);
     const bool mayBeLine = options.thin || (!options.useDct && sides.sideRatio < 0.1 && sides.shortSidePt < 8.0);
