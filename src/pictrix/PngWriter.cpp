@@ -17,10 +17,16 @@ int ColorTypeFor(const CxImage& image) {
            (hasAlphaChannel ? PNG_COLOR_MASK_ALPHA : 0);
 }
 
-// The lossless trial of every component encodes it whole, so its deflate is much of a page's time. Level 3 takes
-// half the time of zlib's default level 6 for a tenth more bytes; levels 1 and 2 save little more time and give up
-// twice as much size.
-constexpr int kDeflateLevel = 3;
+// The lossless trial of a picture encodes it whole, so its deflate is much of a page's time. For pixels of 8 bits and
+// more, level 3 takes half the time of zlib's default level 6 for a tenth more bytes; levels 1 and 2 save little more
+// time and give up twice as much size. Palettes and packed pixels (text, line art, the layers of few colours) are
+// cheap to deflate but lose a third more bytes at level 3, so they keep level 6.
+constexpr int kPictureDeflateLevel = 3;
+constexpr int kFewColorDeflateLevel = 6;
+
+bool HasFewColors(const CxImage& image, int colorType) {
+    return colorType == PNG_COLOR_TYPE_PALETTE || image.GetBpp() < 8;
+}
 
 png_uint_32 PixelsPerMeter(int32_t dpi) {
     return static_cast<png_uint_32>(std::clamp(dpi / kMetersPerInch + 0.5, 0.0, double{PNG_UINT_31_MAX}));
@@ -65,6 +71,9 @@ public:
 
 private:
     bool HasAlphaChannel() const { return (m_colorType & PNG_COLOR_MASK_ALPHA) != 0; }
+    int DeflateLevel() const {
+        return HasFewColors(m_image, m_colorType) ? kFewColorDeflateLevel : kPictureDeflateLevel;
+    }
 
     static void Append(png_structp png, png_bytep bytes, size_t count) {
         PngWriter& self = *static_cast<PngWriter*>(png_get_io_ptr(png));
@@ -77,12 +86,11 @@ private:
         m_info = png_create_info_struct(m_png);
         if (!m_info) throw std::bad_alloc();
         png_set_write_fn(m_png, this, Append, [](png_structp) {});
-        png_set_compression_level(m_png, kDeflateLevel);
+        png_set_compression_level(m_png, DeflateLevel());
         // Paeth alone. Trying all five filters on every row, as libpng does by default, costs more than the deflate at
         // this level and saves less than a byte in a hundred. Palettes and pixels of fewer than 8 bits keep no filter,
         // as libpng gives them.
-        if (m_colorType != PNG_COLOR_TYPE_PALETTE && m_image.GetBpp() >= 8)
-            png_set_filter(m_png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+        if (!HasFewColors(m_image, m_colorType)) png_set_filter(m_png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
     }
 
     void WriteHeader() {
@@ -138,7 +146,8 @@ private:
         const uLong planeBytes = uLong{m_image.GetWidth()} * m_image.GetHeight();
         uLongf deflatedBytes = compressBound(planeBytes);
         m_scratch.resize(deflatedBytes);
-        if (compress2(m_scratch.data(), &deflatedBytes, m_image.AlphaGetPointer(), planeBytes, kDeflateLevel) != Z_OK) {
+        if (compress2(m_scratch.data(), &deflatedBytes, m_image.AlphaGetPointer(), planeBytes, DeflateLevel()) !=
+            Z_OK) {
             throw std::runtime_error(kNoMemoryToEncode);
         }
         png_write_chunk(m_png, kAlphaPlaneChunk, m_scratch.data(), deflatedBytes);

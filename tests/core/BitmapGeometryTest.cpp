@@ -148,23 +148,34 @@ TEST(Shear, RotatingInPlaceMatchesTheShearsThatMakeIt) {
     const struct {
         BitmapPtr raster;
         uint8_t fill;
-    } cases[] = {{MonoNoiseBitmap(203, 157, 50, 7), kMonoWhite}, {NoiseBitmap(97, 131, 4, 8), 255}};
+    } cases[] = {{MonoNoiseBitmap(203, 157, 50, 7), kMonoWhite},
+                 {NoiseBitmap(97, 131, 4, 8), 255},
+                 {NoiseBitmap(1, 90, 4, 9), 255},
+                 {MonoNoiseBitmap(90, 1, 50, 10), kMonoWhite},
+                 {NoiseBitmap(70, 2, 4, 11), 255},
+                 {MonoNoiseBitmap(2, 70, 50, 12), kMonoWhite}};
     for (const auto& c : cases) {
         const uint8_t bytes = c.raster->GetBpp();
-        for (const double degrees : {0.5, -2.0, 3.0, -40.0}) {
-            const double radians = DegreesToRadians(degrees);
-            const bool threeShears = std::abs(radians) >= 0.05;
-            const CGMBitmap* source = c.raster.get();
-            const BitmapPtr first(threeShears ? CGMBitmap::VShear(nullptr, source, 60, radians / 2, c.fill, bytes)
-                                              : CGMBitmap::HShear(nullptr, source, 40, radians, c.fill, bytes));
-            const BitmapPtr second(
-                threeShears ? CGMBitmap::HShear(nullptr, first.get(), 40, std::atan(std::sin(radians)), c.fill, bytes)
-                            : CGMBitmap::VShear(nullptr, first.get(), 60, radians, c.fill, bytes));
-            if (threeShears) CGMBitmap::VShear(first.get(), second.get(), 60, radians / 2, c.fill, bytes);
+        // Steep angles too, whose bands move by more than the raster is wide or high.
+        for (const double degrees : {0.5, -2.0, 3.0, -40.0, 60.0, -75.0, 89.0, 135.0, -200.0}) {
+            for (const auto& [cx, cy] : {std::pair(60u, 40u), {0u, 0u}}) {
+                const double radians = DegreesToRadians(degrees);
+                const bool threeShears = std::abs(radians) >= 0.05;
+                const CGMBitmap* source = c.raster.get();
+                const BitmapPtr first(threeShears ? CGMBitmap::VShear(nullptr, source, cx, radians / 2, c.fill, bytes)
+                                                  : CGMBitmap::HShear(nullptr, source, cy, radians, c.fill, bytes));
+                const BitmapPtr second(
+                    threeShears
+                        ? CGMBitmap::HShear(nullptr, first.get(), cy, std::atan(std::sin(radians)), c.fill, bytes)
+                        : CGMBitmap::VShear(nullptr, first.get(), cx, radians, c.fill, bytes));
+                if (threeShears) CGMBitmap::VShear(first.get(), second.get(), cx, radians / 2, c.fill, bytes);
 
-            const BitmapPtr turned = CopyBitmap(L"Turned", *c.raster);
-            turned->RotateShearInPlace(60, 40, degrees, false, false);
-            EXPECT_TRUE(SamePixels(*turned, threeShears ? *first : *second)) << degrees << " at " << int{bytes};
+                const BitmapPtr turned = CopyBitmap(L"Turned", *c.raster);
+                turned->RotateShearInPlace(cx, cy, degrees, false, false);
+                EXPECT_TRUE(SamePixels(*turned, threeShears ? *first : *second))
+                    << degrees << " about " << cx << "," << cy << " at " << int{bytes} << " bytes, "
+                    << c.raster->GetWidth() << "x" << c.raster->GetHeight();
+            }
         }
     }
 }

@@ -194,6 +194,22 @@ TEST(IslandMaps, SpreadingAgreesWithJudgingACopy) {
     }
 }
 
+// A map of a page at an odd resolution has a resolution that is not the page's over a power of two.
+TEST(IslandMaps, ACellLiesOneCellInFromTheFrameAndSpansWholeHalvings) {
+    const struct {
+        unsigned pageDpi;
+        unsigned mapDpi;
+        int cellPixels;
+    } sizes[] = {{300, 75, 4}, {350, 87, 4}, {75, 37, 2}, {600, 75, 8}, {200, 200, 1}};
+    for (const auto& [pageDpi, mapDpi, cellPixels] : sizes)
+        EXPECT_EQ(CellPixels(pageDpi, mapDpi), cellPixels) << pageDpi << " over " << mapDpi;
+
+    EXPECT_EQ(PixelsUnder({1, 1, 1, 1}, 4), CGMExtents(0, 0, 3, 3));
+    EXPECT_EQ(PixelsUnder({0, 2, 3, 5}, 4), CGMExtents(-4, 4, 11, 19));
+    EXPECT_EQ(CellsOver({0, 0, 3, 3}, 4), CGMExtents(1, 1, 1, 1));
+    EXPECT_EQ(CellsOver({3, 4, 8, 19}, 4), CGMExtents(1, 2, 3, 5));
+}
+
 TEST(IslandMaps, TinyRastersWorkAndOtherDepthsAreRefused) {
     for (const int side : {1, 2}) {
         EXPECT_EQ(MapOf(ColorBitmap(side, 1, kVivid, 1), true)->GetWidth(), side + 2u);

@@ -45,6 +45,15 @@ TEST(BuilderRules, TheLineBuilderTakesTheGreyLevelsThatThePictureBuilderOnlyOffe
     EXPECT_FALSE(HasLineLevels(20, 5.1));
 }
 
+TEST(BuilderRules, APictureIsSearchedForInverseTypeAndLinesOfTextAndPaletted) {
+    EXPECT_TRUE(MayHoldInverseText(70.1));
+    EXPECT_FALSE(MayHoldInverseText(70));
+    EXPECT_TRUE(IsOnLightGround(25.1));
+    EXPECT_FALSE(IsOnLightGround(25));
+    EXPECT_TRUE(ShowsInPalette(7001, 100, 100));
+    EXPECT_FALSE(ShowsInPalette(7000, 100, 100));
+}
+
 TEST(BuilderRules, ALightGroundIsNearThePaper) {
     EXPECT_EQ(LightGroundLevel(255), 224);
     EXPECT_EQ(LightGroundLevel(250), 219);

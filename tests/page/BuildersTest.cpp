@@ -18,6 +18,7 @@ namespace {
 using support::Box;
 using support::DrawnPage;
 using support::Font;
+using support::PictureTones;
 
 constexpr double kPageSidePt = 432;
 constexpr double kSpecimenTopPt = 110;
@@ -63,23 +64,9 @@ public:
         }
     }
 
-    // The dark pixels of all text components within a box of the page.
-    int64_t TextInkIn(const Box& box) const {
-        int64_t ink = 0;
-        for (const CGMBitmap* text : texts) {
-            const BYTEArrayAutoPin pin = text->GetDataArrayEx();
-            const auto pixels = [&](double points) { return Round(PointsToPixels(points, text->GetXDpi())); };
-            const CGMExtents place = PlacementOf(*text);
-            const CGMExtents area = CGMExtents::FromSize(pixels(box.x), pixels(kPageSidePt - box.y - box.height),
-                                                         pixels(box.width), pixels(box.height))
-                                        .Intersection(place);
-            for (int y = area.top; y <= area.bottom; ++y) {
-                for (int x = area.left; x <= area.right; ++x)
-                    ink += Luma(text->GetPixelColor(x - place.left, y - place.top)) < 128;
-            }
-        }
-        return ink;
-    }
+    // The dark pixels of the text components, or of the pictures, within a box of the page.
+    int64_t TextInkIn(const Box& box) const { return InkIn(texts, box); }
+    int64_t PictureInkIn(const Box& box) const { return InkIn(pictures, box); }
 
     using List = std::vector<const CGMBitmap*>;
     List texts;
@@ -88,6 +75,23 @@ public:
     List rectangles;
 
 private:
+    static int64_t InkIn(const List& components, const Box& box) {
+        int64_t ink = 0;
+        for (const CGMBitmap* component : components) {
+            const BYTEArrayAutoPin pin = component->GetDataArrayEx();
+            const auto pixels = [&](double points) { return Round(PointsToPixels(points, component->GetXDpi())); };
+            const CGMExtents place = PlacementOf(*component);
+            const CGMExtents area = CGMExtents::FromSize(pixels(box.x), pixels(kPageSidePt - box.y - box.height),
+                                                         pixels(box.width), pixels(box.height))
+                                        .Intersection(place);
+            for (int y = area.top; y <= area.bottom; ++y) {
+                for (int x = area.left; x <= area.right; ++x)
+                    ink += Luma(component->GetPixelColor(x - place.left, y - place.top)) < 128;
+            }
+        }
+        return ink;
+    }
+
     List& ListFor(const CGMBitmap& component) {
         if (component.GetMustOCR()) return texts;
         if (component.IsVectorComponent()) return strokes;
@@ -264,29 +268,59 @@ TEST(ImageBuilder, LinesOfTextAreLiftedOffAPicture) {
     }
 }
 
-// No pixel of it is as dark as the crop of a picture looks for.
+// Nothing of it is as dark as print, or only a speck.
 TEST(ImageBuilder, APalePictureIsKeptWhole) {
     constexpr Box kPale{40, 130, 350, 270};
-    DrawnPage drawn = SpecimenPage();
-    drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
-    const Specimen specimen(drawn, 8);
-    ASSERT_EQ(specimen.pictures.size(), 1u);
-    EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
-}
-
-// In colour, a picture this light leaves no ink in the mono that blocks are cut from; with a darker part, only that
-// part does.
-TEST(ImageBuilder, APaleColourPictureIsKeptWhole) {
-    constexpr Box kPale{40, 130, 350, 270};
-    for (const bool darkPart : {false, true}) {
-        SCOPED_TRACE(darkPart ? "with a darker part" : "pale all over");
+    for (const bool speck : {false, true}) {
+        SCOPED_TRACE(speck ? "a dark speck" : "no dark speck");
         DrawnPage drawn = SpecimenPage();
-        drawn.Picture(kPale, 1, {.middle = 205, .swing = 28});
-        if (darkPart) drawn.Picture({250, 250, 140, 150}, 2);
-        const Specimen specimen(drawn, 24);
+        drawn.Picture(kPale, 1, {.middle = 200, .swing = 30});
+        if (speck) drawn.Fill({200, 250, 4, 4}, Rgb(90, 90, 90));
+        const Specimen specimen(drawn, 8);
         ASSERT_EQ(specimen.pictures.size(), 1u);
         EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 2));
-        EXPECT_EQ(specimen.TextInkIn(kPale), 0);
+    }
+}
+
+// In colour, a picture this light leaves no ink in the mono that blocks are cut from. It is filed whole and once: at
+// low resolutions, where the cells of the colour mask are large, with a darker part that is cut as a block of its own,
+// under a title that becomes text, and round a second pale picture set into a bay of it.
+TEST(ImageBuilder, APaleColourPictureIsKeptWhole) {
+    constexpr Box kPale{40, 130, 350, 270};
+    constexpr Box kTitle{70, 180, 300, 26};
+    constexpr PictureTones kPaleTones{.middle = 205, .swing = 28};
+    enum class Beside { Nothing, DarkerPart, Title, SecondPicture };
+    const struct {
+        const char* name;
+        unsigned dpi;
+        Beside beside;
+    } cases[] = {
+        {"pale all over", 300, Beside::Nothing}, {"at 100 dpi", 100, Beside::Nothing},
+        {"at 75 dpi", 75, Beside::Nothing},      {"with a darker part", 300, Beside::DarkerPart},
+        {"under a title", 300, Beside::Title},   {"round a second one", 300, Beside::SecondPicture},
+    };
+    for (const auto& [name, dpi, beside] : cases) {
+        SCOPED_TRACE(name);
+        DrawnPage drawn = SpecimenPage(dpi);
+        if (beside == Beside::SecondPicture) {
+            drawn.Picture({40, 130, 350, 110}, 1, kPaleTones);
+            drawn.Picture({40, 240, 120, 160}, 3, kPaleTones);
+            drawn.Picture({210, 280, 180, 120}, 5, kPaleTones);
+        } else {
+            drawn.Picture(kPale, 1, kPaleTones);
+        }
+        if (beside == Beside::DarkerPart) drawn.Picture({250, 250, 140, 150}, 2);
+        if (beside == Beside::Title)
+            drawn.Text(70, 200, "A title over the picture", {.sizePt = 20, .font = Font::SansBold});
+        const Specimen specimen(drawn, 24);
+        ASSERT_EQ(specimen.pictures.size(), 1u);
+        EXPECT_TRUE(LiesAt(*specimen.pictures[0], kPale, 1));
+        if (beside == Beside::Title) {
+            EXPECT_GT(specimen.TextInkIn(kTitle), 20'000);
+            EXPECT_EQ(specimen.PictureInkIn(kTitle), 0);
+        } else {
+            EXPECT_EQ(specimen.TextInkIn(kPale), 0);
+        }
     }
 }
 

@@ -190,12 +190,13 @@ TEST(ClassificationRules, TextBesideALargeShapeMayBeFramed) {
         block.largest = {.width = 360, .height = 360, .inkPixels = 360 * 360};
         return block;
     };
-    // Beside twice the text of the table, a drawing that inks a share of its box of 2 x 3 inches, or a little more.
-    const auto drawn = [&](double density, int32_t height = 900) {
+    // Beside twice the text of the table, a drawing that inks a share of its box, at most half of a block of 12 square
+    // inches: 2 x 3 inches, or a little more.
+    const auto drawn = [&](double density, int32_t height = 900, int32_t width = 600) {
         BlockMeasures block = with(12, 20);
         block.text = 200;
         block.shapes = 201;
-        block.largest = {.width = 600, .height = height, .inkPixels = static_cast<int32_t>(600 * height * density)};
+        block.largest = {.width = width, .height = height, .inkPixels = static_cast<int32_t>(width * height * density)};
         return block;
     };
     ExpectVerdicts({
@@ -206,6 +207,10 @@ TEST(ClassificationRules, TextBesideALargeShapeMayBeFramed) {
         {"dense, beside a drawing", drawn(0.2), {TextBesidePicture, Border}},
         {"dense, beside an outline", drawn(0.19), {Text, Border}},
         {"dense, in a drawing's box", drawn(0.2, 903), {Text, Border}},
+        {"dense, beside a drawing of a square inch of ink", drawn(0.2, 750), {Text, Border}},
+        {"dense, beside a drawing of a little more", drawn(0.2, 751), {TextBesidePicture, Border}},
+        {"dense, beside a drawing five times as high as wide", drawn(0.4, 1500, 300), {TextBesidePicture, Border}},
+        {"dense, beside a taller one", drawn(0.4, 1501, 300), {Text, Border}},
         {"dense, on a page without text", with(6), {Text}, {.noText = true}},
         {"loose", with(7), {Picture, Border}},
         {"sparse", with(49), {Picture, Border}},

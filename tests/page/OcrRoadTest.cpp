@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "PageRun.h"
 #include "core/PixelView.h"
+#include "core/Units.h"
 #include "page/OptionTraits.h"
 #include "support/TestRasters.h"
 
@@ -257,18 +261,34 @@ TEST(OcrRoad, PrintOnALightPatchOfDarkPaperIsNoNoise) {
 }
 
 TEST(OcrRoad, PhotographInAColumnOfTextIsAPicture) {
-    // A framed advertisement: a photograph with text set close around it.
-    DrawnPage drawn(360, 432, 200);
-    drawn.Frame({30, 30, 300, 372}, 1);
-    drawn.Prose({40, 40, 280, 100});
-    drawn.Picture({40, 146, 150, 120});
-    drawn.Prose({196, 146, 124, 120});
-    drawn.Prose({40, 272, 280, 120});
-    const auto page = Processed(drawn.ToImage(8), {.flags = kOcrRoad});
-    EXPECT_THAT(Kinds(*page), MatchesRegex("I+V*T+"));
-    // The frame is drawn anew, to within a point or two.
-    const CGMExtents inside = drawn.PixelsOf({34, 34, 292, 364});
-    EXPECT_GT(InkKept(*CropOf(*drawn.ToColor(), inside), *CropOf(*Recomposed(*page), inside)), 0.99);
+    // A framed advertisement: a photograph with text set close around it. From 400 dpi on, the working mono in which
+    // the photograph is found has half the page's resolution.
+    constexpr Box kPhoto{40, 146, 150, 120};
+    for (const unsigned dpi : {200u, 400u}) {
+        SCOPED_TRACE(dpi);
+        DrawnPage drawn(360, 432, dpi);
+        drawn.Frame({30, 30, 300, 372}, 1);
+        drawn.Prose({40, 40, 280, 100});
+        drawn.Picture(kPhoto);
+        drawn.Prose({196, 146, 124, 120});
+        drawn.Prose({40, 272, 280, 120});
+        const auto page = Processed(drawn.ToImage(8), {.flags = kOcrRoad});
+        ASSERT_THAT(Kinds(*page), MatchesRegex("I+V*T+"));
+        // The frame is drawn anew, to within a point or two.
+        const CGMExtents inside = drawn.PixelsOf({34, 34, 292, 364});
+        EXPECT_GT(InkKept(*CropOf(*drawn.ToColor(), inside), *CropOf(*Recomposed(*page), inside)), 0.99);
+
+        // The photograph is lifted out whole, to within a point.
+        const CGMBitmap& picture = *page->GetCGMComponent(0);
+        const double scale = Ratio(dpi, picture.GetXDpi());
+        const CGMExtents lifted =
+            CGMExtents::FromSize(Round(picture.GetDx() * scale), Round(picture.GetDy() * scale),
+                                 Round(picture.GetWidth() * scale), Round(picture.GetHeight() * scale));
+        const CGMExtents photo = drawn.PixelsOf(kPhoto);
+        const int32_t error = std::max({std::abs(lifted.left - photo.left), std::abs(lifted.top - photo.top),
+                                        std::abs(lifted.right - photo.right), std::abs(lifted.bottom - photo.bottom)});
+        EXPECT_LE(error, Round(dpi / kPointsPerInch));
+    }
 }
 
 TEST(ComponentOrder, PicturesThenTextByColumnsThenVectors) {

@@ -475,12 +475,12 @@ LightPrint LevelLightPrint(int paper, int print) {
 }
 
 // What was clearly darker than its paper stays ink once the paper is levelled: captions an eighth under the paper, and
-// grey lines of 185 on 216 and 195 on 228.
+// grey lines of 185 on 216 and 195 on 228. Paper of 190, whose unlevelled mono is clean, keeps its caption too.
 TEST(LevelPaper, KeepsLightPrintOnLightGreyPaperInk) {
     const struct {
         int paper;
         int print;
-    } cases[] = {{216, 185}, {228, 195}, {236, 206}, {242, 212}, {205, 179}};
+    } cases[] = {{216, 185}, {228, 195}, {236, 206}, {242, 212}, {205, 179}, {190, 165}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.print << " on " << c.paper);
         const LightPrint result = LevelLightPrint(c.paper, c.print);

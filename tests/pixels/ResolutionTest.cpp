@@ -111,6 +111,8 @@ TEST(EqualizeDPI, RoundsTheResolutionAndMatchesPaper) {
         // A screen's default on a scan: Letter at 300 dpi.
         {2550, 3300, 72, 72, 300, L"Letter Portrait"},
         {2550, 3300, 96, 96, 300, L"Letter Portrait"},
+        // From 100 dpi up the tag is the scanner's own: Legal at 300 dpi lies too far from 110.
+        {2550, 4200, 110, 110, 110},
         // Half as far again is the farthest guess: 800 may mean 1200, 780 may not.
         {10200, 13200, 800, 800, 1200, L"Letter Portrait"},
         {10200, 13200, 780, 780, 780},

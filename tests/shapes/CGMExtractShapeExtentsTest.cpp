@@ -284,6 +284,8 @@ TEST(CGMShapeExtents, MeasuresItsOutlineInARasterWithAnOffset) {
     shape.EnsureMeasures(*page);
     EXPECT_EQ(shape.borderPixels, 18);
     EXPECT_EQ(std::pair(shape.deepX, shape.deepY), std::pair(2, 2));
+    // The nearest paper lies three pixels away, to its left and in the rows beyond the block.
+    EXPECT_EQ(shape.deepest, 3);
     EXPECT_DOUBLE_EQ(shape.compactness, 4 * kPi * 29 / (18 * 18));
 }
 

@@ -53,4 +53,21 @@ void Replace(PixelView<uint8_t> map, uint8_t from, uint8_t to) {
     TransformPixels(map, map, [=](uint8_t value) { return value == from ? to : value; });
 }
 
+int CellPixels(unsigned pageDpi, unsigned mapDpi) {
+    constexpr int kMostHalvings = 16;
+    int halvings = 0;
+    while (halvings < kMostHalvings && (pageDpi >> halvings) > mapDpi) ++halvings;
+    return 1 << halvings;
+}
+
+CGMExtents PixelsUnder(const CGMExtents& cells, int cellPixels) {
+    return {(cells.left - 1) * cellPixels, (cells.top - 1) * cellPixels, cells.right * cellPixels - 1,
+            cells.bottom * cellPixels - 1};
+}
+
+CGMExtents CellsOver(const CGMExtents& pixels, int cellPixels) {
+    return {pixels.left / cellPixels + 1, pixels.top / cellPixels + 1, pixels.right / cellPixels + 1,
+            pixels.bottom / cellPixels + 1};
+}
+
 }  // namespace islands

@@ -34,6 +34,16 @@ void Spread(PixelView<uint8_t> map, uint8_t grower, uint8_t into);
 
 void Replace(PixelView<uint8_t> map, uint8_t from, uint8_t to);
 
+// The pixels of the page that one cell of a map spans each way, when the map was made from the page shrunk by whole
+// halvings. Each halving halved the resolution too, rounding down, so the ratio of the two resolutions may exceed it.
+int CellPixels(unsigned pageDpi, unsigned mapDpi);
+
+// The pixels of the page under a box of a map's cells. The frame puts cell (1, 1) on the page's corner.
+CGMExtents PixelsUnder(const CGMExtents& cells, int cellPixels);
+
+// The cells of a map over a box of the page's own pixels.
+CGMExtents CellsOver(const CGMExtents& pixels, int cellPixels);
+
 // Calls visit(x, y) in row order for each pixel that holds `value` when its turn comes; `visit` may change the map.
 template <class Visit>
 void ForEachPixelOf(PixelView<uint8_t> map, uint8_t value, Visit visit) {

@@ -53,7 +53,8 @@ CGMExtents ToGraphicPlace(const CGMExtents& place, const CGMBitmap& raster) {
 
 CGMExtents ExtentsOnPage(const CGMBitmap& component, const CGMBitmap& contextPage) {
     double scale = 1;
-    if (component.IsRectangleComponent())
+    // Graphics have a resolution of their own.
+    if (component.IsRectangleComponent() || component.IsVectorComponent())
         scale = Ratio(contextPage.GetXDpi(), component.GetXDpi());
     else if (const auto* cut = dynamic_cast<const CGMOCRBitmap*>(&component))
         scale = cut->GetScale();

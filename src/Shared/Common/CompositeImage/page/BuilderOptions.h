@@ -17,8 +17,6 @@ struct PictureOptions {
     bool thin = false;  // it may be a line of one colour
     bool useDct = false;
     bool halve = false;
-    // Only paper is cut off, not the light parts of the picture: for a picture found as a coloured area of the page.
-    bool paperCrop = false;
 };
 
 }  // namespace page

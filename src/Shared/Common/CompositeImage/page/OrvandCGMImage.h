@@ -188,9 +188,11 @@ private:
     bool LiftPicture(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& box, const CGMDarkForestText& detector);
     bool ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const CGMExtents& line,
                          const CGMDarkForestText& detector);
-    bool FileColorPicture(CGMOCRBitmap& block, bool thin, bool paperCrop = false);
+    bool FileColorPicture(CGMOCRBitmap& block, bool thin);
     // Files as pictures the coloured areas of the page that no block took, when they look like pictures.
     bool FileUncoveredColorPictures(CGMBlock& context);
+    // Files the part of the page in `place`, without the text over it, as one picture.
+    bool FileColorArea(CGMBlock& context, const CGMExtents& place);
     bool FileGrayPicture(CGMOCRBitmap& block, bool thin);
     // `pictureOwner`, when given, holds the picture, which then goes as soon as it is cropped.
     bool FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, const page::PictureOptions& options,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "blocks/CGMCreateBlocks.h"
 #include "core/CGMBlock.h"
@@ -59,8 +60,9 @@ struct CutBlock {
     OCRBitmapPtr mono;
 };
 
-CutBlock ExtractBlock(CGMCreateBlocks& blocks, size_t index, CGMBlock& context) {
-    CutBlock cut{blocks.ExtractBlock(index), blocks.ExtractBlockMono(index)};
+// The mono is cut beforehand, with ExtractBlockMono.
+CutBlock ExtractBlock(CGMCreateBlocks& blocks, size_t index, OCRBitmapPtr mono, CGMBlock& context) {
+    CutBlock cut{blocks.ExtractBlock(index), std::move(mono)};
     if (!cut.block || !cut.mono) return {};
     cut.block->SetBlock(&context);
     for (CGMBitmap* raster : {cut.block.get(), cut.mono.get()}) {
@@ -180,11 +182,14 @@ bool OrvandCGMImage::ProcessOCRComponent(CGMBitmap& component, bool prepared, bo
 
     CGMBlock context{.page = &work,
                      .background = mono.inverse ? CGMBlock::kBlackBackground : CGMBlock::kWhiteBackground};
+    // The blocks' monos are all that is read of the page's mono: cut first, they let it go before any block is built.
+    std::vector<OCRBitmapPtr> blockMonos(blocks.GetBlockCount());
+    for (size_t i = 0; i < blockMonos.size(); ++i) blockMonos[i] = blocks.ExtractBlockMono(i);
+    mono.raster.reset();
+
     bool allHandled = true;
-    for (size_t i = 0; i < blocks.GetBlockCount(); ++i) {
-        CutBlock cut = ExtractBlock(blocks, i, context);
-        // The last block's mono was the last read of the page's mono.
-        if (i + 1 == blocks.GetBlockCount()) mono.raster.reset();
+    for (size_t i = 0; i < blockMonos.size(); ++i) {
+        CutBlock cut = ExtractBlock(blocks, i, std::move(blockMonos[i]), context);
         allHandled &= cut.block && ProcessOCRBlock(component, std::move(cut.block), std::move(cut.mono), heavyNoise,
                                                    deepTables, detector);
     }

@@ -156,29 +156,41 @@ bool CutOut(CGMOCRBitmap& block, CGMBitmap& mono, const CutPlaces& places,
     return true;
 }
 
-// A connected coloured area of the page's colour mask, in mask pixels, with the spread of its hues over the part of
-// it that no component covers.
+// A connected coloured area of the page's colour mask, in mask cells, with the spread of its hues over the part of it
+// that no component covers.
 struct ColorRegion {
     CGMExtents box;
     int64_t uncoveredCells = 0;
     double hueSpread = 0;
 };
 
+// The page's colour mask beside the page: each of its cells spans a square of `cellPixels` pixels of the page.
+struct MaskOnPage {
+    const CGMBitmap& mask;
+    const CGMBitmap& page;
+    int cellPixels;
+
+    // In the page's own pixels, counted from its corner.
+    CGMExtents PixelsUnder(const CGMExtents& cells) const {
+        return islands::PixelsUnder(cells, cellPixels).Intersection(BoundsOf(page));
+    }
+    CGMExtents CellsOver(const CGMExtents& pixels) const {
+        const CGMExtents onPage = pixels.Intersection(BoundsOf(page));
+        if (onPage.IsEmpty()) return onPage;
+        return islands::CellsOver(onPage, cellPixels).Intersection(BoundsOf(mask));
+    }
+    double CellSqIn() const {
+        return PixelsToInches(cellPixels, page.GetXDpi()) * PixelsToInches(cellPixels, page.GetYDpi());
+    }
+};
+
 // Marks, cell by cell of the mask, what the components already cover.
-std::vector<uint8_t> CoveredCells(const CGMBitmap& mask, const CGMBitmap& work,
-                                  std::initializer_list<std::span<const OCRBitmapPtr>> groups,
+std::vector<uint8_t> CoveredCells(const MaskOnPage& grid, std::initializer_list<std::span<const OCRBitmapPtr>> groups,
                                   std::span<const BitmapPtr> others) {
-    const int width = Saturate(mask.GetWidth());
-    const int height = Saturate(mask.GetHeight());
-    std::vector<uint8_t> covered(static_cast<size_t>(width) * height, 0);
-    const CGMExtents origin = PlacementOf(work);
-    const CGMExtents bounds = CGMExtents::FromSize(0, 0, width, height);
-    const double scale = Ratio(mask.GetXDpi(), work.GetXDpi());
+    const int width = Saturate(grid.mask.GetWidth());
+    std::vector<uint8_t> covered(static_cast<size_t>(width) * Saturate(grid.mask.GetHeight()), 0);
     const auto cover = [&](const CGMBitmap& component) {
-        const CGMExtents place = page::ExtentsOnPage(component, work).Translated(-origin.left, -origin.top);
-        const CGMExtents cells = CGMExtents{Truncate(place.left * scale), Truncate(place.top * scale),
-                                            Truncate(place.right * scale), Truncate(place.bottom * scale)}
-                                     .Intersection(bounds);
+        const CGMExtents cells = grid.CellsOver(page::Within(grid.page, page::ExtentsOnPage(component, grid.page)));
         for (int y = cells.top; y <= cells.bottom; ++y)
             std::fill_n(covered.begin() + static_cast<ptrdiff_t>(y) * width + cells.left, cells.Width(), 1);
     };
@@ -188,9 +200,9 @@ std::vector<uint8_t> CoveredCells(const CGMBitmap& mask, const CGMBitmap& work,
     return covered;
 }
 
-// The mean colour of the page pixels under one mask cell.
-tagRGBQUAD CellColor(PixelView<const tagRGBQUAD> page, const CGMExtents& cell) {
-    const CGMExtents inside = cell.Intersection(page.Bounds());
+// The mean colour of some pixels of the page.
+tagRGBQUAD MeanColor(PixelView<const tagRGBQUAD> page, const CGMExtents& pixels) {
+    const CGMExtents inside = pixels.Intersection(page.Bounds());
     if (inside.IsEmpty()) return kWhite;
     std::array<int64_t, 3> sums{};
     for (int y = inside.top; y <= inside.bottom; ++y)
@@ -204,11 +216,9 @@ tagRGBQUAD CellColor(PixelView<const tagRGBQUAD> page, const CGMExtents& cell) {
             static_cast<uint8_t>(sums[2] / count), 0};
 }
 
-std::vector<ColorRegion> UncoveredColorRegions(const CGMBitmap& mask, const CGMBitmap& work,
-                                               const std::vector<uint8_t>& covered) {
-    const PixelView<const uint8_t> map = ViewOf(mask);
-    const PixelView<const tagRGBQUAD> page = ColorViewOf(work);
-    const double cellSize = Ratio(work.GetXDpi(), mask.GetXDpi());
+std::vector<ColorRegion> UncoveredColorRegions(const MaskOnPage& grid, const std::vector<uint8_t>& covered) {
+    const PixelView<const uint8_t> map = ViewOf(grid.mask);
+    const PixelView<const tagRGBQUAD> page = ColorViewOf(grid.page);
     const int width = map.Width();
     std::vector<uint8_t> seen(covered.size(), 0);
     std::vector<ColorRegion> regions;
@@ -228,9 +238,7 @@ std::vector<ColorRegion> UncoveredColorRegions(const CGMBitmap& mask, const CGMB
                 stack.pop_back();
                 region.box = region.box.Union({x, y, x, y});
                 if (!covered[static_cast<size_t>(y) * width + x]) {
-                    const tagRGBQUAD color =
-                        CellColor(page, {Truncate(x * cellSize), Truncate(y * cellSize),
-                                         Truncate((x + 1) * cellSize) - 1, Truncate((y + 1) * cellSize) - 1});
+                    const tagRGBQUAD color = MeanColor(page, grid.PixelsUnder({x, y, x, y}));
                     const int luma = Luma(color);
                     const std::array<int, 3> values{color.blue - luma, color.green - luma, color.red - luma};
                     for (size_t i = 0; i < values.size(); ++i) {
@@ -261,6 +269,31 @@ std::vector<ColorRegion> UncoveredColorRegions(const CGMBitmap& mask, const CGMB
         }
     }
     return regions;
+}
+
+// Areas that overlap each other, or the same filed picture, make one picture. Filed one by one, a later area would take
+// in the picture filed for an earlier one and cut it afresh from the page, where it had been painted white.
+std::vector<CGMExtents> JoinedAreas(std::vector<CGMExtents> areas, std::span<const CGMExtents> pictures) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (CGMExtents& area : areas)
+            for (const CGMExtents& picture : pictures)
+                if (area.Intersects(picture) && !area.Contains(picture)) {
+                    area = area.Union(picture);
+                    joined = true;
+                }
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size();) {
+                if (!areas[i].Intersects(areas[j])) {
+                    ++j;
+                    continue;
+                }
+                areas[i] = areas[i].Union(areas[j]);
+                areas.erase(areas.begin() + static_cast<ptrdiff_t>(j));
+                joined = true;
+            }
+    }
+    return areas;
 }
 
 }  // namespace
@@ -317,7 +350,7 @@ bool OrvandCGMImage::ExtractTextLine(CGMOCRBitmap& block, CGMBitmap& mono, const
     });
 }
 
-bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin, bool paperCrop) {
+bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin) {
     CGMBitmap& pageRaster = *block.GetBlock()->page;
     const int64_t pixels = BoundsOf(block).Area();
     BitmapPtr indexed;
@@ -340,46 +373,60 @@ bool OrvandCGMImage::FileColorPicture(CGMOCRBitmap& block, bool thin, bool paper
     const bool useDct = compression.IsDCTSmaller();
     const uint64_t size = useDct ? compression.GetJpegSize() : compression.GetLosslessSize();
     const bool halve = size > kLargePictureBytes && picture.GetXDpi() > kHalvableDpi && picture.GetBpp() == 4;
-    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve, .paperCrop = paperCrop},
-                       std::move(indexed));
+    return FilePicture(picture, pageRaster, {.thin = thin, .useDct = useDct, .halve = halve}, std::move(indexed));
 }
 
 bool OrvandCGMImage::FileUncoveredColorPictures(CGMBlock& context) {
     if (!m_colorMask || !m_colorPage || context.page->GetBpp() != 4) return true;
     CGMBitmap& work = *context.page;
-    const CGMBitmap& mask = *m_colorMask;
+    const MaskOnPage grid{*m_colorMask, work, islands::CellPixels(work.GetXDpi(), m_colorMask->GetXDpi())};
     const std::vector<uint8_t> covered =
-        CoveredCells(mask, work, {context.textComponents, m_graphicComponents}, m_components);
-    const double cellSize = Ratio(work.GetXDpi(), mask.GetXDpi());
-    const double cellSqIn = Ratio(1, mask.GetXDpi()) * Ratio(1, mask.GetXDpi());
-    for (const ColorRegion& region : UncoveredColorRegions(mask, work, covered)) {
-        if (!page::IsUncoveredPicture(
-                {.uncoveredSqIn = region.uncoveredCells * cellSqIn, .hueSpread = region.hueSpread}))
-            continue;
-        const CGMExtents box = page::Within(
-            work, {Truncate(region.box.left * cellSize), Truncate(region.box.top * cellSize),
-                   Truncate((region.box.right + 1) * cellSize) - 1, Truncate((region.box.bottom + 1) * cellSize) - 1});
-        const CGMExtents origin = PlacementOf(work);
-        const CGMExtents area = box.Translated(origin.left, origin.top);
-        // A picture filed from the darker part of the area is only a piece of it; the area is filed whole instead.
-        const auto isPieceOfIt = [&](const BitmapPtr& component) {
-            return !component->GetMustOCR() && !component->IsVectorComponent() && !component->IsRectangleComponent() &&
-                   page::ExtentsOnPage(*component, work).Intersects(area);
-        };
-        CGMExtents place = area;
+        CoveredCells(grid, {context.textComponents, m_graphicComponents}, m_components);
+    const CGMExtents origin = PlacementOf(work);
+    std::vector<CGMExtents> areas;
+    for (const ColorRegion& region : UncoveredColorRegions(grid, covered))
+        if (page::IsUncoveredPicture(
+                {.uncoveredSqIn = region.uncoveredCells * grid.CellSqIn(), .hueSpread = region.hueSpread}))
+            areas.push_back(grid.PixelsUnder(region.box).Translated(origin.left, origin.top));
+    if (areas.empty()) return true;
+
+    // A picture filed from the darker part of an area is only a piece of it; the area is filed whole instead.
+    const auto isPicture = [](const CGMBitmap& component) {
+        return !component.GetMustOCR() && !component.IsVectorComponent() && !component.IsRectangleComponent();
+    };
+    std::vector<CGMExtents> pictures;
+    for (const BitmapPtr& component : m_components)
+        if (isPicture(*component)) pictures.push_back(page::ExtentsOnPage(*component, work));
+    for (const CGMExtents& place : JoinedAreas(std::move(areas), pictures)) {
+        std::vector<const CGMBitmap*> pieces;
         for (const BitmapPtr& component : m_components)
-            if (isPieceOfIt(component)) place = place.Union(page::ExtentsOnPage(*component, work));
-        const CGMExtents whole = page::Within(work, place.Translated(-origin.left, -origin.top));
-        const OCRBitmapPtr picture = CutBitmap(L"ColorAreaBlock", work, whole);
-        if (!picture) return false;
-        picture->SetBlock(&context);
-        std::erase_if(m_components, isPieceOfIt);
-        if (!FileColorPicture(*picture, /*thin=*/false, /*paperCrop=*/true)) return false;
-        // Merged text is cut from the page afresh, so text that lies over the picture stays on it.
-        work.FillExtents(whole, kWhite);
-        for (const OCRBitmapPtr& text : context.textComponents)
-            if (page::ExtentsOnPage(*text, work).Intersects(place)) page::PaintBack(*text, work);
+            if (isPicture(*component) && page::ExtentsOnPage(*component, work).Intersects(place))
+                pieces.push_back(component.get());
+        if (!FileColorArea(context, place)) return false;
+        std::erase_if(m_components, [&](const BitmapPtr& c) { return std::ranges::count(pieces, c.get()) != 0; });
     }
+    return true;
+}
+
+bool OrvandCGMImage::FileColorArea(CGMBlock& context, const CGMExtents& place) {
+    CGMBitmap& work = *context.page;
+    const CGMExtents whole = page::Within(work, place);
+    const OCRBitmapPtr picture = CutBitmap(L"ColorAreaBlock", work, whole);
+    if (!picture) return false;
+    picture->SetBlock(&context);
+    // Text over the picture is a component of its own, and goes out of the picture as the lines of any picture do.
+    const auto takeOut = [&](const auto& components) {
+        for (const auto& text : components)
+            if (text->GetMustOCR())
+                ColorViewOf(*picture).Crop(page::Within(*picture, page::ExtentsOnPage(*text, work))).Fill(kWhite);
+    };
+    takeOut(context.textComponents);
+    takeOut(m_components);
+    if (!FileColorPicture(*picture, /*thin=*/false)) return false;
+    // Merged text is cut from the page afresh, so text that lies over the picture stays on it.
+    ColorViewOf(work).Crop(whole).Fill(kWhite);
+    for (const OCRBitmapPtr& text : context.textComponents)
+        if (page::ExtentsOnPage(*text, work).Intersects(place)) page::PaintBack(*text, work);
     return true;
 }
 
@@ -410,21 +457,15 @@ bool OrvandCGMImage::FilePicture(CGMBitmap& picture, CGMBitmap& pageRaster, cons
     BitmapPtr halved = options.halve ? Halved(picture) : nullptr;
     const bool wasHalved = halved != nullptr;
     CGMBitmap& source = halved ? *halved : picture;
-    CGMCropWhite crop(&source, {.darkThreshold = !options.paperCrop});
-    BitmapPtr cropped = Run(crop);
-    bool allWhite = crop.IsAllWhite();
-    // A pale picture has no pixel as dark as that crop looks for, and would be dropped whole; it is cut to what is not
-    // paper instead.
-    if (cropped && allWhite && !options.paperCrop) {
-        CGMCropWhite paleCrop(&source);
-        cropped = Run(paleCrop);
-        allWhite = paleCrop.IsAllWhite();
-    }
+    // Cut to what is not paper. A crop to the picture's dark pixels alone would drop the light parts of a pale picture
+    // that lie beyond them, or the whole picture where none is dark.
+    CGMCropWhite crop(&source);
+    const BitmapPtr cropped = Run(crop);
     // The crop is all that is read from here on, so the rasters it was cut from go before the component is copied.
     halved.reset();
     pictureOwner.reset();
     if (!cropped) return false;
-    if (allWhite) return true;
+    if (crop.IsAllWhite()) return true;
 
     const page::LineMeasures sides = MeasureSides(*cropped);
     const bool mayBeLine = options.thin || (!options.useDct && sides.sideRatio < 0.1 && sides.shortSidePt < 8.0);

@@ -46,7 +46,7 @@ void NearestColor::MeasureReaches() {
         for (int position = 0; position < kCubesPerAxis; ++position) {
             const int low = position * kCubeSide;
             const int high = low + kCubeSide - 1;
-            AxisReach* const reaches = &m_reaches[(axis * kCubesPerAxis + position) * count];
+            AxisReach* const reaches = m_reaches.data() + (axis * kCubesPerAxis + position) * count;
             for (size_t i = 0; i < count; ++i) {
                 const tagRGBQUAD& color = m_entries[i].color;
                 const int value = axis == 0 ? color.blue : axis == 1 ? color.green : color.red;
@@ -61,8 +61,9 @@ void NearestColor::MeasureReaches() {
 NearestColor::Cube NearestColor::ListCandidates(tagRGBQUAD color) {
     const size_t count = m_entries.size();
     if (m_reaches.empty()) MeasureReaches();
+    // A palette without entries has no reaches, and its pointers are not indexed.
     const auto along = [&](int axis, uint8_t channel) {
-        return &m_reaches[(axis * kCubesPerAxis + channel / kCubeSide) * count];
+        return m_reaches.data() + (axis * kCubesPerAxis + channel / kCubeSide) * count;
     };
     const AxisReach* const blue = along(0, color.blue);
     const AxisReach* const green = along(1, color.green);

@@ -183,7 +183,8 @@ double LevelledWhite(int paperLevel, double grainDepth) {
     constexpr double kFullWhite = 255;
     constexpr double kLightPaperWhite = 240;
     constexpr double kGrainClearOfInk = 228;
-    if (paperLevel < kLightPaper || grainDepth <= 0) return kFullWhite;
+    constexpr int kStretchedPaper = 192;
+    if (paperLevel < kStretchedPaper || grainDepth <= 0) return kFullWhite;
     return std::clamp(kGrainClearOfInk / grainDepth, kLightPaperWhite, kFullWhite);
 }
 

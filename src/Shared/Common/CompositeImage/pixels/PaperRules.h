@@ -109,8 +109,10 @@ double GrainDepth(const CellLevels& cells);
 // paper was grey, and the threshold of 225, after the contrast stretch, then cuts at about 0.86 of the paper: a caption
 // printed an eighth under its paper falls through it, though it was ink before the paper was levelled. Light paper is
 // brought to 240 instead, which the stretch still makes white, so that print about a twelfth under its paper stays
-// ink; but no lower than keeps the grain's dark tail at 228, clear of the threshold. Darker paper is film or old
-// print, whose grain is as deep as its soft print, and goes to full white.
+// ink; but no lower than keeps the grain's dark tail at 228, clear of the threshold. Light paper is paper whose light
+// level reaches 192: the contrast step stretches a page only when its lightest levels reach that far, so such paper was
+// made white even unlevelled, with print of 0.87 of paper 190 kept ink. Darker paper is film, old print or a stain,
+// whose grain and shade are as deep as its soft print, and goes to full white.
 double LevelledWhite(int paperLevel, double grainDepth);
 bool IsUnevenlyLit(const PaperMeasures& measures);
 bool IsLightGreyPaper(const PaperMeasures& measures);

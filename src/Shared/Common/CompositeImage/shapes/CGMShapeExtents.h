@@ -18,11 +18,12 @@ struct CGMShapeExtents {
     int32_t inkPixels = 0;
 
     int32_t borderPixels = kNotMeasured;  // ink that touches paper, if only by a corner
-    // The ink farthest from any paper, counted from the corner of the box.
+    // The ink farthest from any paper, counted from the corner of the box, and how far that is in pixels: half the
+    // thickest stroke, at most 31; 0 until measured. The depth fills the room that `compactness` leaves after them.
     int32_t deepX = -1;
     int32_t deepY = -1;
+    int32_t deepest = 0;
     double compactness = 0;  // 4 pi ink / border², small for a thin outline
-    int32_t deepest = 0;     // how far the deepest ink lies from paper, in pixels: half the thickest stroke, at most 31
 
     // The share of the box that is ink, from 0 to 1.
     double Density() const;
